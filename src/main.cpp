@@ -1,0 +1,22 @@
+// Command line: nullform PATH writes an empty 720 KB disk save file at PATH.
+#include "nullform.h"
+
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void print_usage()
+{
+	std::fputs("Nullform: makes an empty 720 KB msxPlayer disk save file\n", stderr);
+	std::fputs("Usage:Nullform msxPlayer_sav_file\n", stderr);
+	std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+	if (argc < 2)
+		print_usage();
+	return write_save_file(argv[1]);
+}

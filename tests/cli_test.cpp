@@ -1,0 +1,116 @@
+#include "run_tool.h"
+#include "support.h"
+
+#include <set>
+
+namespace {
+
+// stderr is a text stream: Windows turns each line end into CR LF.
+#ifdef _WIN32
+#define NL "\r\n"
+#else
+#define NL "\n"
+#endif
+
+std::set<std::filesystem::path> entries(const std::filesystem::path &dir)
+{
+	std::set<std::filesystem::path> names;
+	for (const auto &entry : std::filesystem::directory_iterator(dir))
+		names.insert(entry.path().filename());
+	return names;
+}
+
+class Cli : public TempDirTest {};
+
+TEST_F(Cli, WithoutAPathPrintsUsageAndTouchesNothing)
+{
+	const RunResult r = run_tool({}, dir);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(r.err, "Nullform: makes an empty 720 KB msxPlayer disk save file" NL
+			 "Usage:Nullform msxPlayer_sav_file" NL);
+	EXPECT_TRUE(entries(dir).empty());
+}
+
+struct Invocation {
+	const char *name;
+	std::vector<std::string> args;
+};
+
+void PrintTo(const Invocation &c, std::ostream *os) { *os << c.name; }
+
+class CliWrites : public TempDirTest, public ::testing::WithParamInterface<Invocation> {};
+
+// The first argument is the path, taken as it stands; the rest are ignored.
+TEST_P(CliWrites, TheDiskSilentlyAtTheFirstArgument)
+{
+	const std::vector<std::string> &args = GetParam().args;
+	const RunResult r = run_tool(args, dir);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(r.err, "");
+	const std::filesystem::path name = std::filesystem::u8path(args.front());
+	EXPECT_EQ(entries(dir), std::set<std::filesystem::path>{ name });
+	EXPECT_EQ(read_file(dir / name), expected_save_file());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CliWrites,
+	::testing::Values(Invocation{ "OnePath", { "blank.sav" } },
+		Invocation{ "ExtraArgumentsIgnored", { "blank.sav", "second.sav", "--help" } },
+		Invocation{ "NoExtensionAdded", { "blank" } },
+		Invocation{ "NonAsciiName", { "\xE3\x83\x87\xE3\x82\xA3\xE3\x82\xB9\xE3\x82\xAF 1.sav" } }),
+	[](const ::testing::TestParamInfo<Invocation> &info) { return std::string(info.param.name); });
+
+class CliCannotOpen : public TempDirTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CliCannotOpen, FailsWithoutAMessage)
+{
+	std::filesystem::create_directory(dir / "folder");
+	const RunResult r = run_tool({ GetParam() }, dir);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(entries(dir), std::set<std::filesystem::path>{ "folder" });
+	EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+}
+
+std::string path_case_name(const ::testing::TestParamInfo<std::string> &info)
+{
+	static const char *const names[] = { "Empty", "Folder", "MissingFolder" };
+	return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CliCannotOpen, ::testing::Values("", "folder", "missing/blank.sav"), path_case_name);
+
+#ifndef _WIN32
+
+TEST_F(Cli, FullDeviceFailsWithOneMessage)
+{
+	const RunResult r = run_tool({ "/dev/full" }, dir);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(r.err, "Write error.\n");
+}
+
+class CliSizeLimit : public TempDirTest, public ::testing::WithParamInterface<long long> {};
+
+// Whether the buffered bytes fail in a write or only in the final flush on
+// close, the run must fail once, loudly, and leave only the start of the disk.
+TEST_P(CliSizeLimit, FailsWithOneMessage)
+{
+	const long long limit = GetParam();
+	const RunResult r = run_tool({ "blank.sav" }, dir, limit);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(r.err, "Write error.\n");
+	const Bytes written = read_file(dir / "blank.sav");
+	const Bytes expected = expected_save_file();
+	ASSERT_LE(written.size(), std::size_t(limit));
+	EXPECT_EQ(written, Bytes(expected.begin(), expected.begin() + long(written.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, CliSizeLimit, ::testing::Values(0, 516, 4096, 7223));
+
+#endif
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "run_tool.h"
+
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+namespace {
+
+std::wstring widen(const std::string &utf8)
+{
+	if (utf8.empty())
+		return std::wstring();
+	const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+	std::wstring wide(std::size_t(size), L'\0');
+	MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), size);
+	return wide;
+}
+
+// Enough for the arguments used here: none holds a quote or ends in a backslash.
+std::wstring quoted(const std::wstring &arg)
+{
+	return L"\"" + arg + L"\"";
+}
+
+std::string read_all(HANDLE pipe)
+{
+	std::string text;
+	char chunk[256];
+	DWORD got = 0;
+	while (ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) && got > 0)
+		text.append(chunk, got);
+	return text;
+}
+
+} // namespace
+
+RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd, long long)
+{
+	const std::wstring tool = (std::filesystem::current_path() / "nullform.exe").wstring();
+	std::wstring command = quoted(tool);
+	for (const std::string &arg : args)
+		command += L" " + quoted(widen(arg));
+
+	SECURITY_ATTRIBUTES inherit = { sizeof inherit, nullptr, TRUE };
+	HANDLE out_read, out_write, err_read, err_write;
+	if (!CreatePipe(&out_read, &out_write, &inherit, 65536) || !CreatePipe(&err_read, &err_write, &inherit, 65536)) {
+		ADD_FAILURE() << "CreatePipe failed";
+		return { -1, "", "" };
+	}
+	SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
+	SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
+	HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+
+	STARTUPINFOW startup = {};
+	startup.cb = sizeof startup;
+	startup.dwFlags = STARTF_USESTDHANDLES;
+	startup.hStdInput = nul;
+	startup.hStdOutput = out_write;
+	startup.hStdError = err_write;
+	PROCESS_INFORMATION process = {};
+	const BOOL started = CreateProcessW(tool.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+		cwd.wstring().c_str(), &startup, &process);
+	CloseHandle(out_write);
+	CloseHandle(err_write);
+	CloseHandle(nul);
+
+	RunResult result = { -1, "", "" };
+	if (!started) {
+		ADD_FAILURE() << "cannot start the tool, error " << GetLastError();
+	} else {
+		result.out = read_all(out_read);
+		result.err = read_all(err_read);
+		WaitForSingleObject(process.hProcess, INFINITE);
+		DWORD code = 0;
+		GetExitCodeProcess(process.hProcess, &code);
+		result.status = int(code);
+		CloseHandle(process.hThread);
+		CloseHandle(process.hProcess);
+	}
+	CloseHandle(out_read);
+	CloseHandle(err_read);
+	return result;
+}
+
+#else
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string read_all(int fd)
+{
+	std::string text;
+	char chunk[256];
+	for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;)
+		text.append(chunk, std::size_t(got));
+	return text;
+}
+
+} // namespace
+
+RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd, long long size_limit)
+{
+	const std::string tool = (std::filesystem::current_path() / "nullform").string();
+	std::vector<char *> argv = { const_cast<char *>("nullform") };
+	for (const std::string &arg : args)
+		argv.push_back(const_cast<char *>(arg.c_str()));
+	argv.push_back(nullptr);
+
+	int out_pipe[2], err_pipe[2];
+	if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
+		ADD_FAILURE() << "pipe failed";
+		return { -1, "", "" };
+	}
+	const pid_t child = fork();
+	if (child == 0) {
+		dup2(out_pipe[1], STDOUT_FILENO);
+		dup2(err_pipe[1], STDERR_FILENO);
+		for (int fd : { out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1] })
+			close(fd);
+		if (chdir(cwd.c_str()) != 0)
+			_exit(126);
+		if (size_limit != NO_SIZE_LIMIT) {
+			// Without this the kernel kills the tool instead of failing its write.
+			std::signal(SIGXFSZ, SIG_IGN);
+			const rlimit limit = { rlim_t(size_limit), rlim_t(size_limit) };
+			if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+				_exit(126);
+		}
+		execv(tool.c_str(), argv.data());
+		_exit(127);
+	}
+	close(out_pipe[1]);
+	close(err_pipe[1]);
+	RunResult result = { -1, "", "" };
+	if (child == -1) {
+		ADD_FAILURE() << "fork failed";
+	} else {
+		result.out = read_all(out_pipe[0]);
+		result.err = read_all(err_pipe[0]);
+		int status = 0;
+		waitpid(child, &status, 0);
+		result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+	}
+	close(out_pipe[0]);
+	close(err_pipe[0]);
+	return result;
+}
+
+#endif

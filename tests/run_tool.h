@@ -1,0 +1,22 @@
+// Runs the built tool as a user would and collects what it leaves behind.
+#ifndef NULLFORM_TEST_RUN_TOOL_H
+#define NULLFORM_TEST_RUN_TOOL_H
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct RunResult {
+	int status;      // exit status; negative when the tool did not exit normally
+	std::string out; // bytes on standard output
+	std::string err; // bytes on standard error
+};
+
+constexpr long long NO_SIZE_LIMIT = -1;
+
+// Runs the tool that sits in the current folder with args (UTF-8) in folder
+// cwd; size_limit caps the size of files it writes (not on Windows).
+RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd,
+	long long size_limit = NO_SIZE_LIMIT);
+
+#endif

@@ -1,0 +1,94 @@
+#include "support.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace {
+
+struct ByteAt {
+	std::size_t offset;
+	unsigned char value;
+};
+
+// Every non-zero byte of a correct save file, as a hex dump shows it.
+// Record k starts at 516 * k with its sector number k, 00, 00, 00.
+constexpr ByteAt nonzero_bytes[] = {
+	// record 0: the boot sector from offset 4
+	{ 16, 0x02 }, // bytes per sector 00 02 (offsets 15-16)
+	{ 17, 0x02 }, // sectors per cluster
+	{ 18, 0x01 }, // reserved sectors 01 00
+	{ 20, 0x02 }, // FAT copies
+	{ 21, 0x70 }, // root entries 70 00
+	{ 23, 0xA0 }, // total sectors A0 05
+	{ 24, 0x05 },
+	{ 25, 0xF9 }, // media descriptor
+	{ 26, 0x03 }, // sectors per FAT 03 00
+	{ 28, 0x09 }, // sectors per track 09 00
+	{ 30, 0x02 }, // heads 02 00
+	{ 514, 0x55 }, // signature 55 AA
+	{ 515, 0xAA },
+	// record 1: the first FAT copy opens with F8 FF FF
+	{ 516, 0x01 }, { 520, 0xF8 }, { 521, 0xFF }, { 522, 0xFF },
+	{ 1032, 0x02 },
+	{ 1548, 0x03 },
+	// record 4: the second FAT copy opens the same way
+	{ 2064, 0x04 }, { 2068, 0xF8 }, { 2069, 0xFF }, { 2070, 0xFF },
+	{ 2580, 0x05 },
+	{ 3096, 0x06 },
+	// records 7 to 13: the empty root directory
+	{ 3612, 0x07 },
+	{ 4128, 0x08 },
+	{ 4644, 0x09 },
+	{ 5160, 0x0A },
+	{ 5676, 0x0B },
+	{ 6192, 0x0C },
+	{ 6708, 0x0D },
+};
+
+} // namespace
+
+Bytes expected_save_file()
+{
+	Bytes file(SAVE_FILE_SIZE, 0);
+	for (const ByteAt &b : nonzero_bytes)
+		file.at(b.offset) = b.value;
+	return file;
+}
+
+Bytes read_file(const std::filesystem::path &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	EXPECT_TRUE(in.is_open()) << "cannot read " << path;
+	return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const std::filesystem::path &path, const Bytes &bytes)
+{
+	std::ofstream out(path, std::ios::binary);
+	out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+	ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
+std::string as_text(const Bytes &bytes)
+{
+	return std::string(bytes.begin(), bytes.end());
+}
+
+void TempDirTest::SetUp()
+{
+	std::random_device random;
+	const std::filesystem::path base = std::filesystem::temp_directory_path();
+	for (int attempt = 0; attempt < 100; attempt++) {
+		dir = base / ("nullform-test-" + std::to_string(random()));
+		if (std::filesystem::create_directory(dir))
+			return;
+	}
+	FAIL() << "cannot create a folder under " << base;
+}
+
+void TempDirTest::TearDown()
+{
+	std::error_code ignored;
+	std::filesystem::remove_all(dir, ignored);
+}

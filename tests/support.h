@@ -1,0 +1,32 @@
+// Helpers shared by the test programs.
+#ifndef NULLFORM_TEST_SUPPORT_H
+#define NULLFORM_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr std::size_t SAVE_FILE_SIZE = 7224;
+
+// The save file a correct run writes, built from the hand-written table of
+// its non-zero bytes, independently of the code under test.
+Bytes expected_save_file();
+
+Bytes read_file(const std::filesystem::path &path);
+void write_file(const std::filesystem::path &path, const Bytes &bytes);
+std::string as_text(const Bytes &bytes);
+
+// Gives each test a new empty folder and removes it afterwards.
+class TempDirTest : public ::testing::Test {
+protected:
+	void SetUp() override;
+	void TearDown() override;
+	std::filesystem::path dir;
+};
+
+#endif
