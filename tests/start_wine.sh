@@ -1,0 +1,9 @@
+#!/bin/sh
+# Starts one Wine server, with Wine's services, for the whole test run, so no
+# test pays for Wine's start. Both are cut off from CTest's output pipe, which
+# they would otherwise hold open after the test that started them ended.
+wineserver=$1
+wine=$2
+# A server that is already running serves as well.
+"$wineserver" --persistent=60 </dev/null >/dev/null 2>&1 || :
+WINEDEBUG=-all exec "$wine" wineboot </dev/null >/dev/null 2>&1
