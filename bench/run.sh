@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# What it costs to make a blank 720 KB disk: Nullform writing its save file,
+# mkfs.fat and mformat each creating a raw image, and an empty process as the
+# floor. Instruction counts come from callgrind, which gives the same figure
+# on a busy machine; wall time from hyperfine; peak memory from GNU time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+PATH=$PATH:/usr/sbin:/sbin
+
+need() {
+	command -v "$1" >/dev/null || { echo "bench: $1 is missing (Debian package: $2)" >&2; exit 2; }
+}
+need valgrind valgrind
+need hyperfine hyperfine
+need /usr/bin/time time
+need mkfs.fat dosfstools
+need mformat mtools
+need cmake cmake
+
+cmake --workflow --preset release >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Each case starts from no output file: mkfs.fat -C and mformat -C insist.
+names=("nullform" "mkfs.fat -C" "mformat -C" "/bin/true")
+cmd_0=("$root/build/release/nullform" "$work/blank.sav")
+cmd_1=(mkfs.fat -C "$work/blank.img" 720)
+cmd_2=(mformat -C -f 720 -i "$work/blank.img" ::)
+cmd_3=(/bin/true)
+fresh() { rm -f "$work/blank.sav" "$work/blank.img"; }
+
+instructions() {
+	fresh
+	valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+		sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+# Median of nine runs' maximum resident set size, in KiB.
+peak_memory() {
+	for _ in 1 2 3 4 5 6 7 8 9; do
+		fresh
+		/usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null
+		cat "$work/rss"
+	done | sort -n | sed -n 5p
+}
+
+# Mean wall time in microseconds.
+wall_time() {
+	hyperfine --shell=none --warmup 20 --runs 300 --prepare "rm -f '$work/blank.sav' '$work/blank.img'" \
+		--export-csv "$work/time.csv" "$(printf '%q ' "$@")" >/dev/null 2>&1
+	awk -F, 'NR == 2 { printf "%.0f", $2 * 1e6 }' "$work/time.csv"
+}
+
+declare -a instr mem wall
+for i in 0 1 2 3; do
+	declare -n cmd="cmd_$i"
+	instr[i]=$(instructions "${cmd[@]}")
+	mem[i]=$(peak_memory "${cmd[@]}")
+	wall[i]=$(wall_time "${cmd[@]}")
+	unset -n cmd
+done
+
+echo "| command | instructions | x empty process | wall time | peak memory |"
+echo "|---|---:|---:|---:|---:|"
+for i in 0 1 2 3; do
+	awk -v n="${names[i]}" -v c="${instr[i]}" -v f="${instr[3]}" -v w="${wall[i]}" -v m="${mem[i]}" \
+		'BEGIN { printf "| %s | %d | %.2f | %d us | %d KiB |\n", n, c, c / f, w, m }'
+done
+
+echo
+echo "Targets for nullform:"
+target() {
+	awk -v what="$1" -v a="$2" -v b="$3" -v max="$4" \
+		'BEGIN { r = a / b; printf "  %-40s %.2f (at most %.2f): %s\n", what, r, max, r <= max ? "met" : "MISSED" }'
+}
+target "instructions / empty process" "${instr[0]}" "${instr[3]}" 1.15
+target "instructions / mkfs.fat -C" "${instr[0]}" "${instr[1]}" 0.6
+target "peak memory / empty process" "${mem[0]}" "${mem[3]}" 1.10
