@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr std::size_t SECTOR_SIZE = 512;       // bytes in one disk sector
-constexpr std::int32_t SECTOR_COUNT = 14;      // boot sector, two FATs, root directory
-constexpr std::size_t SECTOR_NUMBER_SIZE = 4;  // bytes of a record's sector number
+constexpr std::size_t SECTOR_SIZE = 512;      // bytes in one disk sector
+constexpr std::int32_t SECTOR_COUNT = 14;     // boot sector, two FATs, root directory
+constexpr std::size_t SECTOR_NUMBER_SIZE = 4; // bytes of a record's sector number
 constexpr std::size_t RECORD_SIZE = SECTOR_NUMBER_SIZE + SECTOR_SIZE;
 
 // Stores the low `width` bytes of value at dst, least significant first, so the

@@ -7,8 +7,8 @@ namespace {
 
 // Where the system area's parts start, counted in sectors from 0.
 constexpr std::int32_t BOOT_SECTOR = 0;
-constexpr std::int32_t FAT1_FIRST_SECTOR = 1;  // after the one reserved sector
-constexpr std::int32_t FAT2_FIRST_SECTOR = 4;  // after the three sectors of the first FAT
+constexpr std::int32_t FAT1_FIRST_SECTOR = 1; // after the one reserved sector
+constexpr std::int32_t FAT2_FIRST_SECTOR = 4; // after the three sectors of the first FAT
 
 struct Field {
 	std::size_t offset;

@@ -27,8 +27,8 @@ TEST_F(Cli, WithoutAPathPrintsUsageAndTouchesNothing)
 	const RunResult r = run_tool({}, dir);
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.out, "");
-	EXPECT_EQ(r.err, "Nullform: makes an empty 720 KB msxPlayer disk save file" NL
-			 "Usage:Nullform msxPlayer_sav_file" NL);
+	EXPECT_EQ(
+		r.err, "Nullform: makes an empty 720 KB msxPlayer disk save file" NL "Usage:Nullform msxPlayer_sav_file" NL);
 	EXPECT_TRUE(entries(dir).empty());
 }
 
@@ -37,7 +37,10 @@ struct Invocation {
 	std::vector<std::string> args;
 };
 
-void PrintTo(const Invocation &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const Invocation &c, std::ostream *os)
+{
+	*os << c.name;
+}
 
 class CliWrites : public TempDirTest, public ::testing::WithParamInterface<Invocation> {};
 

@@ -104,8 +104,8 @@ TEST_F(Interop, MtoolsSeesAnEmpty720KDisk)
 {
 	const std::string info = run("minfo -i " + quoted(image) + " ::");
 	for (const char *fact : { "sectors per track: 9", "heads: 2", "cylinders: 80", "media byte: f9",
-		     "sector size: 512 bytes", "cluster size: 2 sectors", "fats: 2",
-		     "max available root directory slots: 112", "small size: 1440 sectors", "sectors per fat: 3" })
+			 "sector size: 512 bytes", "cluster size: 2 sectors", "fats: 2", "max available root directory slots: 112",
+			 "small size: 1440 sectors", "sectors per fat: 3" })
 		EXPECT_NE(info.find(fact), std::string::npos) << "minfo lacks \"" << fact << "\":\n" << info;
 
 	const std::string listing = run("mdir -i " + quoted(image) + " ::");
@@ -138,7 +138,7 @@ TEST_F(Interop, FsckCountsAllClustersFree)
 {
 	const std::string check = run(fsck_fat + " -n -v " + quoted(image), 1);
 	for (const char *fact : { "713 data clusters (730112 bytes)", "Media byte 0xf9", "2 FATs, 12 bit entries",
-		     "112 root directory entries", "1440 sectors total", "0 files, 0/713 clusters" })
+			 "112 root directory entries", "1440 sectors total", "0 files, 0/713 clusters" })
 		EXPECT_NE(check.find(fact), std::string::npos) << "fsck.fat lacks \"" << fact << "\":\n" << check;
 	EXPECT_EQ(check.find("FATs differ"), std::string::npos) << check;
 }

@@ -51,7 +51,8 @@ RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::
 	}
 	SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
 	SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
-	HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+	HANDLE nul =
+		CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
 
 	STARTUPINFOW startup = {};
 	startup.cb = sizeof startup;
@@ -60,8 +61,8 @@ RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::
 	startup.hStdOutput = out_write;
 	startup.hStdError = err_write;
 	PROCESS_INFORMATION process = {};
-	const BOOL started = CreateProcessW(tool.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-		cwd.wstring().c_str(), &startup, &process);
+	const BOOL started = CreateProcessW(
+		tool.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, cwd.wstring().c_str(), &startup, &process);
 	CloseHandle(out_write);
 	CloseHandle(err_write);
 	CloseHandle(nul);

@@ -16,7 +16,7 @@ constexpr long long NO_SIZE_LIMIT = -1;
 
 // Runs the tool that sits in the current folder with args (UTF-8) in folder
 // cwd; size_limit caps the size of files it writes (not on Windows).
-RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd,
-	long long size_limit = NO_SIZE_LIMIT);
+RunResult run_tool(
+	const std::vector<std::string> &args, const std::filesystem::path &cwd, long long size_limit = NO_SIZE_LIMIT);
 
 #endif

@@ -22,18 +22,24 @@ constexpr ByteAt nonzero_bytes[] = {
 	{ 21, 0x70 }, // root entries 70 00
 	{ 23, 0xA0 }, // total sectors A0 05
 	{ 24, 0x05 },
-	{ 25, 0xF9 }, // media descriptor
-	{ 26, 0x03 }, // sectors per FAT 03 00
-	{ 28, 0x09 }, // sectors per track 09 00
-	{ 30, 0x02 }, // heads 02 00
+	{ 25, 0xF9 },  // media descriptor
+	{ 26, 0x03 },  // sectors per FAT 03 00
+	{ 28, 0x09 },  // sectors per track 09 00
+	{ 30, 0x02 },  // heads 02 00
 	{ 514, 0x55 }, // signature 55 AA
 	{ 515, 0xAA },
 	// record 1: the first FAT copy opens with F8 FF FF
-	{ 516, 0x01 }, { 520, 0xF8 }, { 521, 0xFF }, { 522, 0xFF },
+	{ 516, 0x01 },
+	{ 520, 0xF8 },
+	{ 521, 0xFF },
+	{ 522, 0xFF },
 	{ 1032, 0x02 },
 	{ 1548, 0x03 },
 	// record 4: the second FAT copy opens the same way
-	{ 2064, 0x04 }, { 2068, 0xF8 }, { 2069, 0xFF }, { 2070, 0xFF },
+	{ 2064, 0x04 },
+	{ 2068, 0xF8 },
+	{ 2069, 0xFF },
+	{ 2070, 0xFF },
 	{ 2580, 0x05 },
 	{ 3096, 0x06 },
 	// records 7 to 13: the empty root directory

@@ -41,7 +41,10 @@ struct FailingWrite {
 	const char *message;
 };
 
-void PrintTo(const FailingWrite &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FailingWrite &c, std::ostream *os)
+{
+	*os << c.name;
+}
 
 class WriteFailure : public TempDirTest, public ::testing::WithParamInterface<FailingWrite> {};
 
