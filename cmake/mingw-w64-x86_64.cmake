@@ -17,9 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Tests run under Wine, kept quiet.
+# Tests run under Wine, in a prefix of the build tree's own (tests/CMakeLists.txt).
 find_program(NULLFORM_WINE NAMES wine wine64)
-find_program(NULLFORM_WINESERVER NAMES wineserver)
-if(NULLFORM_WINE)
-	set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all ${NULLFORM_WINE})
-endif()
+find_program(NULLFORM_WINESERVER NAMES wineserver PATHS /usr/lib/wine)

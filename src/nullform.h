@@ -24,9 +24,9 @@ inline void store_le(unsigned char *dst, std::uint32_t value, std::size_t width)
 // system area gives a zero sector.
 void make_sector_image(std::int32_t n, unsigned char (&sector)[SECTOR_SIZE]);
 
-// Writes the records of sectors 0 to SECTOR_COUNT - 1 to an open stream and
-// reports the first failed write; returns 0 or 1.
-int write_records(std::FILE *stream);
+// Writes the whole save file to an open stream and closes it, reporting the
+// first failure; returns 0 or 1.
+int write_save_stream(std::FILE *stream);
 
 // Creates or truncates path and writes the whole save file; returns 0 or 1.
 int write_save_file(const char *path);

@@ -2,6 +2,9 @@
 // followed by the sector's bytes, with no header or trailer.
 #include "nullform.h"
 
+namespace {
+
+// Stops at the first failed write, so the file never holds a record after a gap.
 int write_records(std::FILE *stream)
 {
 	unsigned char number[SECTOR_NUMBER_SIZE];
@@ -22,18 +25,33 @@ int write_records(std::FILE *stream)
 	return 0;
 }
 
+// The last buffered bytes reach the file only here. Some C runtimes lose the
+// error of the flush inside fclose, so flush first and ask every step.
+bool close_failed(std::FILE *stream)
+{
+	bool failed = std::fflush(stream) != 0;
+	failed = std::ferror(stream) != 0 || failed;
+	failed = std::fclose(stream) != 0 || failed;
+	return failed;
+}
+
+} // namespace
+
+int write_save_stream(std::FILE *stream)
+{
+	int status = write_records(stream);
+	// A failed write has printed its message already: one per run.
+	if (close_failed(stream) && status == 0) {
+		std::fputs("Write error.\n", stderr);
+		status = 1;
+	}
+	return status;
+}
+
 int write_save_file(const char *path)
 {
 	std::FILE *stream = std::fopen(path, "wb");
 	if (stream == nullptr)
 		return 1;
-
-	int status = write_records(stream);
-	// The last buffered bytes reach the file only now; if they cannot, the
-	// disk is truncated and the run must not end as a success.
-	if (std::fclose(stream) != 0 && status == 0) {
-		std::fputs("Write error.\n", stderr);
-		status = 1;
-	}
-	return status;
+	return write_save_stream(stream);
 }

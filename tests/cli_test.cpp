@@ -3,6 +3,10 @@
 
 #include <set>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 // stderr is a text stream: Windows turns each line end into CR LF.
@@ -85,7 +89,28 @@ std::string path_case_name(const ::testing::TestParamInfo<std::string> &info)
 
 INSTANTIATE_TEST_SUITE_P(Paths, CliCannotOpen, ::testing::Values("", "folder", "missing/blank.sav"), path_case_name);
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+// An emulator may hold the save file open, sharing it with nobody, while the
+// user runs the tool: it cannot open the file and must leave it as it is.
+TEST_F(Cli, AFileHeldOpenByAnotherProgramIsLeftUntouched)
+{
+	const std::filesystem::path path = dir / "held.sav";
+	const Bytes earlier(1000, 0xEE);
+	write_file(path, earlier);
+	HANDLE held = CreateFileW(path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+		FILE_ATTRIBUTE_NORMAL, nullptr);
+	ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+	const RunResult r = run_tool({ "held.sav" }, dir);
+	CloseHandle(held);
+
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(read_file(path), earlier);
+}
+
+#else
 
 TEST_F(Cli, FullDeviceFailsWithOneMessage)
 {

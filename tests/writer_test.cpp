@@ -2,6 +2,7 @@
 #include "support.h"
 
 #ifndef _WIN32
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -71,9 +72,7 @@ TEST_P(WriteFailure, StopsAtTheFirstFailedWriteWithItsMessage)
 		std::FILE *stream = std::fopen(path.c_str(), "wb");
 		if (stream == nullptr || std::setvbuf(stream, nullptr, _IONBF, 0) != 0)
 			_exit(98);
-		const int status = write_records(stream);
-		std::fclose(stream);
-		_exit(status);
+		_exit(write_save_stream(stream));
 	}
 	close(err_pipe[1]);
 	std::string err;
@@ -103,6 +102,84 @@ INSTANTIATE_TEST_SUITE_P(Unbuffered, WriteFailure,
 		FailingWrite{ "LimitBeforeTheSecondSector", nullptr, 520, "Write error.\n" },
 		FailingWrite{ "LimitBeforeTheLastNumber", nullptr, 6708, "Sector No Write error.\n" }),
 	[](const ::testing::TestParamInfo<FailingWrite> &info) { return std::string(info.param.name); });
+
+#endif
+
+#ifdef __GLIBC__
+
+// A stream whose write fails exactly once, on a chosen call, and whose close
+// may fail too. A writer that went on after a failure would be seen writing
+// again, which a device that stays full can never show.
+struct Sink {
+	int fail_at; // the write call that fails, counted from 1; 0: none
+	bool close_fails;
+	int calls;
+	Bytes bytes; // what the successful writes delivered
+};
+
+ssize_t sink_write(void *cookie, const char *buf, std::size_t size)
+{
+	Sink &sink = *static_cast<Sink *>(cookie);
+	if (++sink.calls == sink.fail_at) {
+		errno = ENOSPC;
+		return -1;
+	}
+	sink.bytes.insert(sink.bytes.end(), buf, buf + size);
+	return static_cast<ssize_t>(size);
+}
+
+int sink_close(void *cookie)
+{
+	return static_cast<Sink *>(cookie)->close_fails ? -1 : 0;
+}
+
+struct OnceFailing {
+	const char *name;
+	std::size_t buffer_size; // each write call passes on one full buffer
+	int fail_at;
+	bool close_fails;
+	const char *message;
+	std::size_t bytes_kept;
+	int calls; // write calls made in all: none after the failed one
+};
+
+void PrintTo(const OnceFailing &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class OnceFailingStream : public ::testing::TestWithParam<OnceFailing> {};
+
+TEST_P(OnceFailingStream, NothingIsWrittenAfterTheFailureAndOneMessageIsPrinted)
+{
+	const OnceFailing &c = GetParam();
+	Sink sink = { c.fail_at, c.close_fails, 0, {} };
+	std::vector<char> buffer(c.buffer_size);
+	std::FILE *stream = fopencookie(&sink, "wb", { nullptr, sink_write, nullptr, sink_close });
+	ASSERT_NE(stream, nullptr);
+	ASSERT_EQ(std::setvbuf(stream, buffer.data(), _IOFBF, buffer.size()), 0);
+
+	::testing::internal::CaptureStderr();
+	const int status = write_save_stream(stream);
+	const std::string err = ::testing::internal::GetCapturedStderr();
+
+	EXPECT_EQ(status, 1);
+	EXPECT_EQ(err, c.message);
+	EXPECT_EQ(sink.calls, c.calls);
+	const Bytes expected = expected_save_file();
+	EXPECT_EQ(sink.bytes, Bytes(expected.begin(), expected.begin() + static_cast<long>(c.bytes_kept)));
+}
+
+// A buffer of one record is passed on when the next number is written, so the
+// number's write fails; a buffer of 512 bytes fills up inside a sector's write.
+INSTANTIATE_TEST_SUITE_P(Cases, OnceFailingStream,
+	::testing::Values(OnceFailing{ "InANumber", 516, 3, false, "Sector No Write error.\n", 1032, 3 },
+		OnceFailing{ "InASector", 512, 2, false, "Write error.\n", 512, 2 },
+		OnceFailing{ "InTheLastSector", 512, 14, false, "Write error.\n", 6656, 14 },
+		OnceFailing{ "CloseAfterAFailedWrite", 516, 3, true, "Sector No Write error.\n", 1032, 3 },
+		OnceFailing{ "InTheFinalFlush", 8192, 1, false, "Write error.\n", 0, 1 },
+		OnceFailing{ "CloseAfterAllWrites", 8192, 0, true, "Write error.\n", SAVE_FILE_SIZE, 1 }),
+	[](const ::testing::TestParamInfo<OnceFailing> &info) { return std::string(info.param.name); });
 
 #endif
 
