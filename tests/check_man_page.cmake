@@ -1,0 +1,48 @@
+# Fails unless MAN_PAGE lints clean with MANDOC and shows every message that
+# the sources in SOURCE_DIR print, each on a line of its own, exactly as
+# printed: mdoc takes some words of a message for macros unless escaped.
+cmake_policy(VERSION 3.25)
+execute_process(COMMAND ${MANDOC} -T lint -W warning ${MAN_PAGE}
+	OUTPUT_VARIABLE lint ERROR_VARIABLE lint RESULT_VARIABLE failed)
+if(failed OR NOT lint STREQUAL "")
+	message(FATAL_ERROR "mandoc -T lint -W warning has something to say:\n${lint}")
+endif()
+
+execute_process(COMMAND ${MANDOC} -T ascii ${MAN_PAGE} OUTPUT_VARIABLE page RESULT_VARIABLE failed)
+if(failed)
+	message(FATAL_ERROR "mandoc -T ascii ${MAN_PAGE} failed")
+endif()
+# Bold and underlined letters come as overstrikes: keep the letters alone.
+string(ASCII 8 backspace)
+string(REGEX REPLACE ".${backspace}" "" page "${page}")
+string(REPLACE "\n" ";" lines "${page}")
+set(shown "")
+foreach(line IN LISTS lines)
+	string(STRIP "${line}" line)
+	list(APPEND shown "${line}")
+endforeach()
+
+file(GLOB sources ${SOURCE_DIR}/*.cpp)
+set(messages "")
+foreach(source IN LISTS sources)
+	file(READ ${source} text)
+	string(REGEX MATCHALL "fputs\\(\"[^\"]*\", stderr\\)" calls "${text}")
+	foreach(call IN LISTS calls)
+		string(REGEX REPLACE "^fputs\\(\"(.*)\\\\n\", stderr\\)$" "\\1" message "${call}")
+		list(APPEND messages "${message}")
+	endforeach()
+endforeach()
+list(REMOVE_DUPLICATES messages)
+list(LENGTH messages count)
+if(count LESS 4)
+	message(FATAL_ERROR "found only ${count} messages in ${SOURCE_DIR}: ${messages}")
+endif()
+
+foreach(message IN LISTS messages)
+	list(FIND shown "${message}" at)
+	if(at EQUAL -1)
+		message(SEND_ERROR "the man page does not show the line \"${message}\" as the tool prints it")
+	else()
+		message(STATUS "shown: ${message}")
+	endif()
+endforeach()
