@@ -7,8 +7,9 @@ namespace {
 
 [[noreturn]] void print_usage()
 {
-	std::fputs("Nullform: makes an empty 720 KB msxPlayer disk save file\n", stderr);
-	std::fputs("Usage:Nullform msxPlayer_sav_file\n", stderr);
+	// A message that cannot be printed has nowhere else to go.
+	(void)std::fputs("Nullform: makes an empty 720 KB msxPlayer disk save file\n", stderr);
+	(void)std::fputs("Usage:Nullform msxPlayer_sav_file\n", stderr);
 	std::exit(1);
 }
 

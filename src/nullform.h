@@ -17,7 +17,7 @@ constexpr std::size_t RECORD_SIZE = SECTOR_NUMBER_SIZE + SECTOR_SIZE;
 inline void store_le(unsigned char *dst, std::uint32_t value, std::size_t width)
 {
 	for (std::size_t i = 0; i < width; i++)
-		dst[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFFu);
+		dst[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFFU);
 }
 
 // Fills sector with sector n of the empty disk; every number outside the

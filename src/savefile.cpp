@@ -4,7 +4,9 @@
 
 namespace {
 
-// Stops at the first failed write, so the file never holds a record after a gap.
+// Stops at the first failed write, so the file never holds a record after a
+// gap. A message that cannot be printed has nowhere else to go, so the result
+// of fputs on stderr is not asked.
 int write_records(std::FILE *stream)
 {
 	unsigned char number[SECTOR_NUMBER_SIZE];
@@ -13,12 +15,12 @@ int write_records(std::FILE *stream)
 	for (std::int32_t n = 0; n < SECTOR_COUNT; n++) {
 		store_le(number, static_cast<std::uint32_t>(n), sizeof number);
 		if (std::fwrite(number, sizeof number, 1, stream) != 1) {
-			std::fputs("Sector No Write error.\n", stderr);
+			(void)std::fputs("Sector No Write error.\n", stderr);
 			return 1;
 		}
 		make_sector_image(n, sector);
 		if (std::fwrite(sector, sizeof sector, 1, stream) != 1) {
-			std::fputs("Write error.\n", stderr);
+			(void)std::fputs("Write error.\n", stderr);
 			return 1;
 		}
 	}
@@ -42,7 +44,7 @@ int write_save_stream(std::FILE *stream)
 	int status = write_records(stream);
 	// A failed write has printed its message already: one per run.
 	if (close_failed(stream) && status == 0) {
-		std::fputs("Write error.\n", stderr);
+		(void)std::fputs("Write error.\n", stderr);
 		status = 1;
 	}
 	return status;

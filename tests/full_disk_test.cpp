@@ -61,7 +61,7 @@ protected:
 	}
 
 	// What the failed run left: the start of the disk and no more than fits.
-	void expect_start_of_the_disk(const std::filesystem::path &path)
+	static void expect_start_of_the_disk(const std::filesystem::path &path)
 	{
 		const Bytes written = read_file(path);
 		const Bytes expected = expected_save_file();

@@ -11,18 +11,18 @@
 
 namespace {
 
-constexpr std::size_t DISK_SIZE = 1440 * 512;
+constexpr std::size_t DISK_SIZE = std::size_t(1440) * 512;
 
 // Lays each record's sector at 512 x its number in a raw disk image; sectors
 // without a record stay zero, as on the emulated disk.
 Bytes expand_to_image(const Bytes &save_file)
 {
 	Bytes image(DISK_SIZE, 0);
-	EXPECT_EQ(save_file.size() % 516, 0u);
+	EXPECT_EQ(save_file.size() % 516, 0U);
 	for (std::size_t record = 0; record + 516 <= save_file.size(); record += 516) {
 		const std::size_t n = std::size_t(save_file[record]) | std::size_t(save_file[record + 1]) << 8 |
 			std::size_t(save_file[record + 2]) << 16 | std::size_t(save_file[record + 3]) << 24;
-		EXPECT_LT(n, 1440u);
+		EXPECT_LT(n, 1440U);
 		if (n < 1440)
 			std::copy_n(save_file.begin() + long(record) + 4, 512, image.begin() + long(512 * n));
 	}
@@ -34,6 +34,7 @@ Bytes expand_to_image(const Bytes &save_file)
 std::string capture(const std::string &command, int &status)
 {
 	std::string output;
+	// NOLINTNEXTLINE(cert-env33-c): the commands are the test's own, with quoted paths of its own folder
 	std::FILE *pipe = popen((command + " 2>&1").c_str(), "r");
 	if (pipe == nullptr) {
 		status = -1;
@@ -88,10 +89,10 @@ protected:
 		write_file(image, expand_to_image(read_file(dir / "blank.sav")));
 	}
 
-	std::string run(const std::string &command, int expected_status = 0)
+	static std::string run(const std::string &command, int expected_status = 0)
 	{
 		int status = 0;
-		const std::string output = capture(command, status);
+		std::string output = capture(command, status);
 		EXPECT_EQ(status, expected_status) << command << "\n" << output;
 		return output;
 	}
@@ -118,7 +119,7 @@ TEST_F(Interop, MtoolsSeesAnEmpty720KDisk)
 TEST_F(Interop, AFileCopiedInComesBackOutIdentical)
 {
 	Bytes content(300000);
-	std::mt19937 random(720);
+	std::mt19937 random(720); // NOLINT(cert-msc32-c,cert-msc51-cpp): the same content every run
 	for (unsigned char &byte : content)
 		byte = static_cast<unsigned char>(random());
 	write_file(dir / "in.bin", content);

@@ -113,7 +113,8 @@ RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::
 		argv.push_back(const_cast<char *>(arg.c_str()));
 	argv.push_back(nullptr);
 
-	int out_pipe[2], err_pipe[2];
+	int out_pipe[2];
+	int err_pipe[2];
 	if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
 		ADD_FAILURE() << "pipe failed";
 		return { -1, "", "" };
@@ -128,9 +129,8 @@ RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::
 			_exit(126);
 		if (size_limit != NO_SIZE_LIMIT) {
 			// Without this the kernel kills the tool instead of failing its write.
-			std::signal(SIGXFSZ, SIG_IGN);
 			const rlimit limit = { rlim_t(size_limit), rlim_t(size_limit) };
-			if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+			if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
 				_exit(126);
 		}
 		execv(tool.c_str(), argv.data());

@@ -13,7 +13,7 @@ Bytes expected_sector(std::int32_t n)
 	if (n < 0 || n >= 14)
 		return Bytes(SECTOR_SIZE, 0);
 	const Bytes file = expected_save_file();
-	const auto start = file.begin() + 516 * n + 4;
+	const auto start = file.begin() + 516 * std::ptrdiff_t(n) + 4;
 	return Bytes(start, start + 512);
 }
 

@@ -64,9 +64,8 @@ TEST_P(WriteFailure, StopsAtTheFirstFailedWriteWithItsMessage)
 		dup2(err_pipe[1], STDERR_FILENO);
 		close(err_pipe[0]);
 		if (c.size_limit != RLIM_INFINITY) {
-			std::signal(SIGXFSZ, SIG_IGN);
 			const rlimit limit = { c.size_limit, c.size_limit };
-			if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+			if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
 				_exit(99);
 		}
 		std::FILE *stream = std::fopen(path.c_str(), "wb");
