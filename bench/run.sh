@@ -3,6 +3,7 @@
 # mkfs.fat and mformat each creating a raw image, and an empty process as the
 # floor. Instruction counts come from callgrind, which gives the same figure
 # on a busy machine; wall time from hyperfine; peak memory from GNU time.
+# It measures the checkout it sits in, wherever it is started from.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 PATH=$PATH:/usr/sbin:/sbin
@@ -17,9 +18,13 @@ need mkfs.fat dosfstools
 need mformat mtools
 need cmake cmake
 
-cmake --workflow --preset release >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if ! (cd "$root" && cmake --workflow --preset release) >"$work/build.log" 2>&1; then
+	echo "bench: building the release preset in $root failed:" >&2
+	cat "$work/build.log" >&2
+	exit 1
+fi
 
 # Each case starts from no output file: mkfs.fat -C and mformat -C insist.
 names=("nullform" "mkfs.fat -C" "mformat -C" "/bin/true")
@@ -31,32 +36,40 @@ fresh() { rm -f "$work/blank.sav" "$work/blank.img"; }
 
 instructions() {
 	fresh
-	valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-		sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+	valgrind --tool=callgrind --callgrind-out-file=/dev/null --error-exitcode=99 "$@" 2>&1 >/dev/null |
+		sed -n 's/.*Collected : \([0-9]*\).*/\1/p' | grep .
 }
 
 # Median of nine runs' maximum resident set size, in KiB.
 peak_memory() {
 	for _ in 1 2 3 4 5 6 7 8 9; do
 		fresh
-		/usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null
-		cat "$work/rss"
+		/usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null || exit 1
+		tail -n 1 "$work/rss"
 	done | sort -n | sed -n 5p
 }
 
 # Mean wall time in microseconds.
 wall_time() {
 	hyperfine --shell=none --warmup 20 --runs 300 --prepare "rm -f '$work/blank.sav' '$work/blank.img'" \
-		--export-csv "$work/time.csv" "$(printf '%q ' "$@")" >/dev/null 2>&1
+		--export-csv "$work/time.csv" "$(printf '%q ' "$@")" >/dev/null 2>&1 || return 1
 	awk -F, 'NR == 2 { printf "%.0f", $2 * 1e6 }' "$work/time.csv"
+}
+
+# Names the command and the measurement that failed, and what it printed.
+failed() {
+	echo "bench: $2 of '$1' failed" >&2
+	fresh
+	"${cmd[@]}" >/dev/null 2>"$work/err" || echo "bench: '${cmd[*]}' exits with status $?: $(cat "$work/err")" >&2
+	exit 1
 }
 
 declare -a instr mem wall
 for i in 0 1 2 3; do
 	declare -n cmd="cmd_$i"
-	instr[i]=$(instructions "${cmd[@]}")
-	mem[i]=$(peak_memory "${cmd[@]}")
-	wall[i]=$(wall_time "${cmd[@]}")
+	instr[i]=$(instructions "${cmd[@]}") || failed "${names[i]}" "counting the instructions"
+	mem[i]=$(peak_memory "${cmd[@]}") || failed "${names[i]}" "measuring the peak memory"
+	wall[i]=$(wall_time "${cmd[@]}") || failed "${names[i]}" "timing"
 	unset -n cmd
 done
 
