@@ -9,13 +9,6 @@
 
 namespace {
 
-// stderr is a text stream: Windows turns each line end into CR LF.
-#ifdef _WIN32
-#define NL "\r\n"
-#else
-#define NL "\n"
-#endif
-
 std::set<std::filesystem::path> entries(const std::filesystem::path &dir)
 {
 	std::set<std::filesystem::path> names;

@@ -8,13 +8,6 @@
 
 namespace {
 
-// stderr is a text stream: Windows turns each line end into CR LF.
-#ifdef _WIN32
-#define NL "\r\n"
-#else
-#define NL "\n"
-#endif
-
 constexpr std::uintmax_t FULL_FS_SIZE = 4096;
 
 struct FullDiskCase {

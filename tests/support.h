@@ -11,6 +11,14 @@
 
 using Bytes = std::vector<unsigned char>;
 
+// A line end as the tool's messages carry it: stderr is a text stream, and
+// Windows turns each line end into CR LF.
+#ifdef _WIN32
+#define NL "\r\n"
+#else
+#define NL "\n"
+#endif
+
 constexpr std::size_t SAVE_FILE_SIZE = 7224;
 
 // The save file a correct run writes, built from the hand-written table of
