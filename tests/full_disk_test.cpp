@@ -33,8 +33,8 @@ protected:
 	{
 		fs = std::filesystem::current_path() / "full-fs";
 		if (!std::filesystem::exists(fs.string() + ".mounted")) {
-			const std::string reason =
-				"no 4 KiB file system is mounted at " + fs.string() + " (mounting one needs root)";
+			const std::string reason = "no 4 KiB file system is mounted at " + fs.string() +
+				" (mounting one needs root, or ctest run under unshare --map-root-user --mount)";
 			// CI has root: there a missing file system is a fault, not a reason to skip.
 			if (std::getenv("NULLFORM_REQUIRE_FULL_FS") != nullptr)
 				FAIL() << reason;

@@ -2,8 +2,9 @@
 # mount DIR: mounts a file system of one 4 KiB page at DIR, so the tests can
 # fill it up for real, and tells them so with the file DIR.mounted (Wine
 # reports the size of the drive, not of the mount); unmount DIR: takes both
-# away again. Mounting needs root. Without it the tests that need a full disk
-# report themselves skipped.
+# away again. Mounting needs root, or a user namespace of one's own:
+#   unshare --map-root-user --mount ctest --test-dir build/dev
+# Without either, the tests that need a full disk report themselves skipped.
 set -u
 action=$1
 dir=$2
@@ -17,7 +18,8 @@ mount)
 		umount "$dir" || exit 1
 	done
 	if [ "$(id -u)" != 0 ]; then
-		echo "not root: no 4 KiB file system at $dir; the full-disk tests will be skipped"
+		echo "not root: no 4 KiB file system at $dir; the full-disk tests will be skipped" \
+			"(run ctest under 'unshare --map-root-user --mount' to have them)"
 		exit 0
 	fi
 	if mount -t tmpfs -o size=4k,nr_inodes=16,mode=0777 nullform-full-fs "$dir"; then
