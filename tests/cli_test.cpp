@@ -124,10 +124,7 @@ TEST_P(CliSizeLimit, FailsWithOneMessage)
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.out, "");
 	EXPECT_EQ(r.err, "Write error.\n");
-	const Bytes written = read_file(dir / "blank.sav");
-	const Bytes expected = expected_save_file();
-	ASSERT_LE(written.size(), std::size_t(limit));
-	EXPECT_EQ(written, Bytes(expected.begin(), expected.begin() + long(written.size())));
+	expect_start_of_the_disk(dir / "blank.sav", std::size_t(limit));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, CliSizeLimit, ::testing::Values(0, 516, 4096, 7223));

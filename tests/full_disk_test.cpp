@@ -41,9 +41,8 @@ protected:
 			GTEST_SKIP() << reason;
 		}
 		ASSERT_TRUE(std::filesystem::is_empty(fs)) << fs << " holds files of an earlier test";
-		if (GetParam().full_before) {
+		if (GetParam().full_before)
 			write_file(fs / "filler", Bytes(FULL_FS_SIZE, 0));
-		}
 	}
 
 	void TearDown() override
@@ -51,15 +50,6 @@ protected:
 		std::error_code ignored;
 		for (const auto &entry : std::filesystem::directory_iterator(fs, ignored))
 			std::filesystem::remove(entry.path(), ignored);
-	}
-
-	// What the failed run left: the start of the disk and no more than fits.
-	static void expect_start_of_the_disk(const std::filesystem::path &path)
-	{
-		const Bytes written = read_file(path);
-		const Bytes expected = expected_save_file();
-		ASSERT_LE(written.size(), FULL_FS_SIZE);
-		EXPECT_EQ(written, Bytes(expected.begin(), expected.begin() + static_cast<long>(written.size())));
 	}
 
 	std::filesystem::path fs;
@@ -73,7 +63,7 @@ TEST_P(FullDisk, TheToolFailsWithOneMessage)
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.out, "");
 	EXPECT_EQ(r.err, "Write error." NL);
-	expect_start_of_the_disk(fs / "disk.sav");
+	expect_start_of_the_disk(fs / "disk.sav", FULL_FS_SIZE);
 }
 
 // Unbuffered, the first write that finds no room is the one that fails: the
@@ -92,7 +82,7 @@ TEST_P(FullDisk, AnUnbufferedWriterStopsAtTheWriteThatFindsNoRoom)
 
 	EXPECT_EQ(status, 1);
 	EXPECT_EQ(err, GetParam().full_before ? "Sector No Write error.\n" : "Write error.\n");
-	expect_start_of_the_disk(path);
+	expect_start_of_the_disk(path, FULL_FS_SIZE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tmpfs, FullDisk, ::testing::ValuesIn(full_disk_cases), case_name);

@@ -26,6 +26,10 @@ constexpr std::size_t SAVE_FILE_SIZE = 7224;
 Bytes expected_save_file();
 
 Bytes read_file(const std::filesystem::path &path);
+
+// What a failed run left at path: the start of the correct save file, and no
+// more than max_size bytes of it.
+void expect_start_of_the_disk(const std::filesystem::path &path, std::size_t max_size);
 void write_file(const std::filesystem::path &path, const Bytes &bytes);
 std::string as_text(const Bytes &bytes);
 
