@@ -1,6 +1,7 @@
 // Command line: nullform PATH writes an empty 720 KB disk save file at PATH.
 #include "nullform.h"
 
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -17,6 +18,10 @@ namespace {
 
 int main(int argc, char *argv[])
 {
+#ifdef SIGXFSZ
+	// A file size limit is a failed write like a full disk, not a reason to be killed.
+	(void)std::signal(SIGXFSZ, SIG_IGN);
+#endif
 	if (argc < 2)
 		print_usage();
 	return write_save_file(argv[1]);

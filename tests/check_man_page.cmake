@@ -2,18 +2,57 @@
 # the sources in SOURCE_DIR print, each on a line of its own, exactly as
 # printed: mdoc takes some words of a message for macros unless escaped.
 cmake_policy(VERSION 3.25)
-execute_process(COMMAND ${MANDOC} -T lint -W warning ${MAN_PAGE}
-	OUTPUT_VARIABLE lint ERROR_VARIABLE lint RESULT_VARIABLE failed)
-if(failed OR NOT lint STREQUAL "")
-	message(FATAL_ERROR "mandoc -T lint -W warning has something to say:\n${lint}")
+if(NOT MANDOC)
+	set(reason "mandoc is not installed (Debian: mandoc)")
+	if(DEFINED ENV{NULLFORM_REQUIRE_CHECKS})
+		message(FATAL_ERROR "${reason}, and NULLFORM_REQUIRE_CHECKS asks for every check")
+	endif()
+	message("Skipped: ${reason}")
+	return()
 endif()
+
+# Whether the pages in SEE ALSO are installed, and indexed, is the machine's
+# business, not the page's: those remarks alone are let through.
+execute_process(COMMAND ${MANDOC} -T lint -W style ${MAN_PAGE}
+	OUTPUT_VARIABLE lint ERROR_VARIABLE lint RESULT_VARIABLE failed)
+string(REGEX REPLACE "mandoc: [^\n]*(mandoc.db|makewhatis|referenced manual not found)[^\n]*\n?" "" lint "${lint}")
+if(NOT lint STREQUAL "")
+	message(FATAL_ERROR "mandoc -T lint -W style has something to say:\n${lint}")
+endif()
+
+# The footer names the release that the page belongs to.
+file(STRINGS ${MAN_PAGE} os REGEX "^\\.Os ")
+if(NOT os STREQUAL ".Os Nullform ${VERSION}")
+	message(FATAL_ERROR "the man page says \"${os}\", not \".Os Nullform ${VERSION}\"")
+endif()
+
+# The examples, which are not wrapped, fit a window of 60 columns.
+execute_process(COMMAND ${MANDOC} -T ascii -O width=60 ${MAN_PAGE} OUTPUT_VARIABLE narrow RESULT_VARIABLE failed)
+string(ASCII 8 backspace)
+string(REGEX REPLACE ".${backspace}" "" narrow "${narrow}")
+string(FIND "${narrow}" "\nEXAMPLES\n" start)
+if(start EQUAL -1)
+	message(FATAL_ERROR "no EXAMPLES section found")
+endif()
+string(SUBSTRING "${narrow}" ${start} -1 examples)
+string(SUBSTRING "${examples}" 10 -1 examples)
+string(REGEX REPLACE "\n[A-Z][A-Z ]+\n.*" "" examples "${examples}")
+# A backslash before the list separator would join two lines into one item.
+string(REPLACE "\\" "/" examples "${examples}")
+string(REPLACE ";" "," examples "${examples}")
+string(REPLACE "\n" ";" example_lines "${examples}")
+foreach(line IN LISTS example_lines)
+	string(LENGTH "${line}" width)
+	if(width GREATER 60)
+		message(SEND_ERROR "an example wider than 60 columns (${width}): ${line}")
+	endif()
+endforeach()
 
 execute_process(COMMAND ${MANDOC} -T ascii ${MAN_PAGE} OUTPUT_VARIABLE page RESULT_VARIABLE failed)
 if(failed)
 	message(FATAL_ERROR "mandoc -T ascii ${MAN_PAGE} failed")
 endif()
 # Bold and underlined letters come as overstrikes: keep the letters alone.
-string(ASCII 8 backspace)
 string(REGEX REPLACE ".${backspace}" "" page "${page}")
 string(REPLACE "\n" ";" lines "${page}")
 set(shown "")

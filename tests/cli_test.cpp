@@ -129,6 +129,45 @@ TEST_P(CliSizeLimit, FailsWithOneMessage)
 
 INSTANTIATE_TEST_SUITE_P(Bytes, CliSizeLimit, ::testing::Values(0, 516, 4096, 7223));
 
+#ifdef NULLFORM_VALGRIND
+
+struct MemcheckRow {
+	const char *name;
+	const char *path;
+	long long size_limit;
+	int status;
+	const char *message;
+};
+
+void PrintTo(const MemcheckRow &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class CliMemcheck : public TempDirTest, public ::testing::WithParamInterface<MemcheckRow> {};
+
+// A byte the tool never set would still pass wherever the stack happens to
+// hold zeros; memcheck sees it reach write(2) on every run, and so do we.
+TEST_P(CliMemcheck, NoUninitialisedByteReachesTheFile)
+{
+	if (std::string(NULLFORM_VALGRIND).empty())
+		SKIP_UNLESS_REQUIRED("valgrind is not installed (Debian: valgrind)");
+	const MemcheckRow &c = GetParam();
+	const RunResult r = run_tool({ c.path }, dir, c.size_limit,
+		{ NULLFORM_VALGRIND, "--tool=memcheck", "--quiet", "--error-exitcode=99", "--vgdb=no",
+			"--suppressions=" NULLFORM_MEMCHECK_SUPPRESSIONS });
+	EXPECT_EQ(r.status, c.status) << r.err;
+	EXPECT_EQ(r.err, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CliMemcheck,
+	::testing::Values(MemcheckRow{ "WholeDisk", "blank.sav", NO_SIZE_LIMIT, 0, "" },
+		MemcheckRow{ "SizeLimit", "blank.sav", 4096, 1, "Write error.\n" },
+		MemcheckRow{ "FullDevice", "/dev/full", NO_SIZE_LIMIT, 1, "Write error.\n" }),
+	[](const ::testing::TestParamInfo<MemcheckRow> &info) { return std::string(info.param.name); });
+
+#endif
+
 #endif
 
 } // namespace

@@ -1,5 +1,7 @@
 // Writing onto a real file system that fills up: a tmpfs of one 4 KiB page
-// that a test fixture mounts at full-fs in the build folder.
+// that tests/private_fs.sh mounts at full-fs beside the test program, in a
+// mount namespace of this test's own, so that no other process sees it and
+// it goes away with the test, however the test ends.
 #include "nullform.h"
 #include "run_tool.h"
 #include "support.h"
@@ -31,25 +33,34 @@ class FullDisk : public ::testing::TestWithParam<FullDiskCase> {
 protected:
 	void SetUp() override
 	{
-		fs = std::filesystem::current_path() / "full-fs";
-		if (!std::filesystem::exists(fs.string() + ".mounted")) {
-			const std::string reason = "no 4 KiB file system is mounted at " + fs.string() +
-				" (mounting one needs root, or ctest run under unshare --map-root-user --mount)";
-			// CI has root: there a missing file system is a fault, not a reason to skip.
-			if (std::getenv("NULLFORM_REQUIRE_FULL_FS") != nullptr)
-				FAIL() << reason;
-			GTEST_SKIP() << reason;
+		fs = program_dir() / "full-fs";
+		if (std::getenv("NULLFORM_FULL_FS") == nullptr) {
+			const char *why = std::getenv("NULLFORM_FULL_FS_MISSING");
+			const std::string reason = "no 4 KiB file system is mounted at " + fs.string() + ": " +
+				(why != nullptr ? why : "the test was not started by tests/private_fs.sh");
+			SKIP_UNLESS_REQUIRED(reason);
 		}
-		ASSERT_TRUE(std::filesystem::is_empty(fs)) << fs << " holds files of an earlier test";
+		ASSERT_TRUE(std::filesystem::is_empty(fs)) << fs << " is not the test's own new file system";
 		if (GetParam().full_before)
 			write_file(fs / "filler", Bytes(FULL_FS_SIZE, 0));
 	}
 
+	// A file that cannot be removed is still open: on Windows that is a writer
+	// that returned without closing its stream.
 	void TearDown() override
 	{
-		std::error_code ignored;
-		for (const auto &entry : std::filesystem::directory_iterator(fs, ignored))
-			std::filesystem::remove(entry.path(), ignored);
+		std::error_code error;
+		for (const auto &entry : std::filesystem::directory_iterator(fs, error)) {
+			std::error_code removed;
+			std::filesystem::remove(entry.path(), removed);
+			EXPECT_FALSE(removed) << "cannot remove " << entry.path() << ": " << removed.message();
+		}
+	}
+
+	// What a failed run leaves: every byte that found room, and no more.
+	std::size_t bytes_left() const
+	{
+		return GetParam().full_before ? 0 : FULL_FS_SIZE;
 	}
 
 	std::filesystem::path fs;
@@ -63,7 +74,7 @@ TEST_P(FullDisk, TheToolFailsWithOneMessage)
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.out, "");
 	EXPECT_EQ(r.err, "Write error." NL);
-	expect_start_of_the_disk(fs / "disk.sav", FULL_FS_SIZE);
+	expect_start_of_the_disk(fs / "disk.sav", bytes_left());
 }
 
 // Unbuffered, the first write that finds no room is the one that fails: the
@@ -82,7 +93,7 @@ TEST_P(FullDisk, AnUnbufferedWriterStopsAtTheWriteThatFindsNoRoom)
 
 	EXPECT_EQ(status, 1);
 	EXPECT_EQ(err, GetParam().full_before ? "Sector No Write error.\n" : "Write error.\n");
-	expect_start_of_the_disk(path, FULL_FS_SIZE);
+	expect_start_of_the_disk(path, bytes_left());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tmpfs, FullDisk, ::testing::ValuesIn(full_disk_cases), case_name);

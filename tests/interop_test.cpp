@@ -75,10 +75,10 @@ protected:
 	{
 		TempDirTest::SetUp();
 		if (!on_path("minfo") || !on_path("mdir") || !on_path("mcopy"))
-			GTEST_SKIP() << "GNU mtools is not installed (Debian: mtools)";
+			SKIP_UNLESS_REQUIRED("GNU mtools is not installed (Debian: mtools)");
 		fsck_fat = find_fsck_fat();
 		if (fsck_fat.empty())
-			GTEST_SKIP() << "fsck.fat is not installed (Debian: dosfstools)";
+			SKIP_UNLESS_REQUIRED("fsck.fat is not installed (Debian: dosfstools)");
 		// The FATs open with F8 while the boot sector says F9; mtools refuses
 		// such a disk unless told not to check.
 		setenv("MTOOLS_SKIP_CHECK", "1", 1);

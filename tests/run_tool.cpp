@@ -36,9 +36,31 @@ std::string read_all(HANDLE pipe)
 
 } // namespace
 
-RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd, long long)
+std::filesystem::path program_dir()
 {
-	const std::wstring tool = (std::filesystem::current_path() / "nullform.exe").wstring();
+	std::wstring path(MAX_PATH, L'\0');
+	for (;;) {
+		const DWORD got = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+		if (got == 0) {
+			ADD_FAILURE() << "GetModuleFileNameW failed, error " << GetLastError();
+			return {};
+		}
+		if (got < path.size()) {
+			path.resize(got);
+			return std::filesystem::path(path).parent_path();
+		}
+		path.resize(path.size() * 2);
+	}
+}
+
+RunResult run_tool(
+	const std::vector<std::string> &args, const std::filesystem::path &cwd, long long, const std::vector<std::string> &)
+{
+	const std::wstring tool = (program_dir() / "nullform.exe").wstring();
+	if (!std::filesystem::exists(tool)) {
+		ADD_FAILURE() << "the tool is missing: " << std::filesystem::path(tool);
+		return { -1, "", "" };
+	}
 	std::wstring command = quoted(tool);
 	for (const std::string &arg : args)
 		command += L" " + quoted(widen(arg));
@@ -105,10 +127,28 @@ std::string read_all(int fd)
 
 } // namespace
 
-RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd, long long size_limit)
+std::filesystem::path program_dir()
 {
-	const std::string tool = (std::filesystem::current_path() / "nullform").string();
-	std::vector<char *> argv = { const_cast<char *>("nullform") };
+	std::error_code error;
+	const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+	if (error)
+		ADD_FAILURE() << "cannot read /proc/self/exe: " << error.message();
+	return self.parent_path();
+}
+
+RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd, long long size_limit,
+	const std::vector<std::string> &wrapper)
+{
+	const std::string tool = (program_dir() / "nullform").string();
+	if (!std::filesystem::exists(tool)) {
+		ADD_FAILURE() << "the tool is missing: " << tool;
+		return { -1, "", "" };
+	}
+	std::vector<char *> argv;
+	for (const std::string &arg : wrapper)
+		argv.push_back(const_cast<char *>(arg.c_str()));
+	// The tool's own name, as a shell would pass it; a wrapper needs its path.
+	argv.push_back(const_cast<char *>(wrapper.empty() ? "nullform" : tool.c_str()));
 	for (const std::string &arg : args)
 		argv.push_back(const_cast<char *>(arg.c_str()));
 	argv.push_back(nullptr);
@@ -127,13 +167,17 @@ RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::
 			close(fd);
 		if (chdir(cwd.c_str()) != 0)
 			_exit(126);
+		// The size limit's signal as a user's shell leaves it, whatever the
+		// test's parent ignores: surviving it is the tool's own business.
 		if (size_limit != NO_SIZE_LIMIT) {
-			// Without this the kernel kills the tool instead of failing its write.
 			const rlimit limit = { rlim_t(size_limit), rlim_t(size_limit) };
-			if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+			if (std::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
 				_exit(126);
 		}
-		execv(tool.c_str(), argv.data());
+		if (wrapper.empty())
+			execv(tool.c_str(), argv.data());
+		else
+			execvp(argv[0], argv.data());
 		_exit(127);
 	}
 	close(out_pipe[1]);

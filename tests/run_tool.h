@@ -14,9 +14,14 @@ struct RunResult {
 
 constexpr long long NO_SIZE_LIMIT = -1;
 
-// Runs the tool that sits in the current folder with args (UTF-8) in folder
-// cwd; size_limit caps the size of files it writes (not on Windows).
-RunResult run_tool(
-	const std::vector<std::string> &args, const std::filesystem::path &cwd, long long size_limit = NO_SIZE_LIMIT);
+// The folder that holds the running test program, and the tool beside it.
+std::filesystem::path program_dir();
+
+// Runs the tool that sits beside the test program with args (UTF-8) in folder
+// cwd; size_limit caps the size of files it writes (not on Windows). A
+// non-empty wrapper is a command that is given the tool and args to run, such
+// as valgrind with its options (not on Windows).
+RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd,
+	long long size_limit = NO_SIZE_LIMIT, const std::vector<std::string> &wrapper = {});
 
 #endif

@@ -69,12 +69,11 @@ Bytes read_file(const std::filesystem::path &path)
 	return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void expect_start_of_the_disk(const std::filesystem::path &path, std::size_t max_size)
+void expect_start_of_the_disk(const std::filesystem::path &path, std::size_t size)
 {
-	const Bytes written = read_file(path);
 	const Bytes expected = expected_save_file();
-	ASSERT_LE(written.size(), max_size);
-	EXPECT_EQ(written, Bytes(expected.begin(), expected.begin() + static_cast<long>(written.size())));
+	ASSERT_LE(size, expected.size());
+	EXPECT_EQ(read_file(path), Bytes(expected.begin(), expected.begin() + static_cast<long>(size))) << path;
 }
 
 void write_file(const std::filesystem::path &path, const Bytes &bytes)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,11 +28,20 @@ Bytes expected_save_file();
 
 Bytes read_file(const std::filesystem::path &path);
 
-// What a failed run left at path: the start of the correct save file, and no
-// more than max_size bytes of it.
-void expect_start_of_the_disk(const std::filesystem::path &path, std::size_t max_size);
+// What a failed run left at path: the first size bytes of the correct save
+// file, exactly, neither emptied nor written on after the failure.
+void expect_start_of_the_disk(const std::filesystem::path &path, std::size_t size);
 void write_file(const std::filesystem::path &path, const Bytes &bytes);
 std::string as_text(const Bytes &bytes);
+
+// Skips the test for want of a tool, or fails it where NULLFORM_REQUIRE_CHECKS
+// is set, as in CI, where a missing tool is a fault of the machine.
+#define SKIP_UNLESS_REQUIRED(reason)                                                                                   \
+	do {                                                                                                               \
+		if (std::getenv("NULLFORM_REQUIRE_CHECKS") != nullptr)                                                         \
+			FAIL() << (reason) << ", and NULLFORM_REQUIRE_CHECKS asks for every check";                                \
+		GTEST_SKIP() << (reason);                                                                                      \
+	} while (false)
 
 // Gives each test a new empty folder and removes it afterwards.
 class TempDirTest : public ::testing::Test {

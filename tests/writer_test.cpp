@@ -108,11 +108,13 @@ INSTANTIATE_TEST_SUITE_P(Unbuffered, WriteFailure,
 
 // A stream whose write fails exactly once, on a chosen call, and whose close
 // may fail too. A writer that went on after a failure would be seen writing
-// again, which a device that stays full can never show.
+// again, which a device that stays full can never show; one that returned
+// without closing the stream is seen too, which a process's exit would hide.
 struct Sink {
 	int fail_at; // the write call that fails, counted from 1; 0: none
 	bool close_fails;
 	int calls;
+	bool closed;
 	Bytes bytes; // what the successful writes delivered
 };
 
@@ -129,7 +131,9 @@ ssize_t sink_write(void *cookie, const char *buf, std::size_t size)
 
 int sink_close(void *cookie)
 {
-	return static_cast<Sink *>(cookie)->close_fails ? -1 : 0;
+	Sink &sink = *static_cast<Sink *>(cookie);
+	sink.closed = true;
+	return sink.close_fails ? -1 : 0;
 }
 
 struct OnceFailing {
@@ -152,7 +156,7 @@ class OnceFailingStream : public ::testing::TestWithParam<OnceFailing> {};
 TEST_P(OnceFailingStream, NothingIsWrittenAfterTheFailureAndOneMessageIsPrinted)
 {
 	const OnceFailing &c = GetParam();
-	Sink sink = { c.fail_at, c.close_fails, 0, {} };
+	Sink sink = { c.fail_at, c.close_fails, 0, false, {} };
 	std::vector<char> buffer(c.buffer_size);
 	std::FILE *stream = fopencookie(&sink, "wb", { nullptr, sink_write, nullptr, sink_close });
 	ASSERT_NE(stream, nullptr);
@@ -165,6 +169,7 @@ TEST_P(OnceFailingStream, NothingIsWrittenAfterTheFailureAndOneMessageIsPrinted)
 	EXPECT_EQ(status, 1);
 	EXPECT_EQ(err, c.message);
 	EXPECT_EQ(sink.calls, c.calls);
+	EXPECT_TRUE(sink.closed) << "the stream was left open";
 	const Bytes expected = expected_save_file();
 	EXPECT_EQ(sink.bytes, Bytes(expected.begin(), expected.begin() + static_cast<long>(c.bytes_kept)));
 }

@@ -1,0 +1,54 @@
+# Flags go only to the toolchains that take them: each is asked first.
+include(CheckCXXCompilerFlag)
+include(CheckCXXSourceCompiles)
+include(CheckLinkerFlag)
+
+# Sets OUT to those of the compile flags after it that the C++ compiler accepts.
+function(nullform_supported_compile_flags out)
+	set(supported "")
+	foreach(flag IN LISTS ARGN)
+		string(MD5 key "${flag}")
+		set(result "NULLFORM_CXX_FLAG_${key}")
+		check_cxx_compiler_flag("${flag}" ${result})
+		if(${result})
+			list(APPEND supported "${flag}")
+		endif()
+	endforeach()
+	set(${out} ${supported} PARENT_SCOPE)
+endfunction()
+
+# Links TARGET as it ships: statically where the toolchain can, and in an
+# optimized build stripped by the linker itself, with nothing in it that
+# differs from one link to the next, so that packaging has nothing to change.
+function(nullform_link_as_shipped target)
+	if(NULLFORM_STATIC)
+		set(CMAKE_REQUIRED_LINK_OPTIONS -static)
+		check_cxx_source_compiles("#include <cstdio>\nint main() { return std::fputs(\"\", stderr); }"
+			NULLFORM_CAN_LINK_STATICALLY)
+		unset(CMAKE_REQUIRED_LINK_OPTIONS)
+		if(NULLFORM_CAN_LINK_STATICALLY)
+			# Runs anywhere it is copied, and starts with no dynamic loader to pay for.
+			target_link_options(${target} PRIVATE -static)
+		else()
+			message(STATUS "This toolchain cannot link statically (for glibc, a static C library such as "
+				"glibc-static is needed): ${target} is linked dynamically")
+		endif()
+	endif()
+
+	check_linker_flag(CXX -s NULLFORM_LINKER_STRIPS)
+	if(NULLFORM_LINKER_STRIPS)
+		target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-s>)
+	endif()
+	if(WIN32)
+		# A PE header carries the link time unless told not to.
+		check_linker_flag(CXX -Wl,--no-insert-timestamp NULLFORM_LINKER_NO_TIMESTAMP)
+		if(NULLFORM_LINKER_NO_TIMESTAMP)
+			target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
+		endif()
+	elseif(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND CMAKE_OBJCOPY)
+		# The compilers' version notes, of no use to anyone running the tool.
+		add_custom_command(TARGET ${target} POST_BUILD
+			COMMAND "$<$<CONFIG:Release>:${CMAKE_OBJCOPY};--remove-section=.comment;$<TARGET_FILE:${target}>>"
+			COMMAND_EXPAND_LISTS VERBATIM)
+	endif()
+endfunction()

@@ -1,0 +1,51 @@
+#!/bin/sh
+# Usage: private_fs.sh DIR WINESERVER COMMAND [ARG...]
+# Runs COMMAND, a full-disk test, in a mount namespace of its own with a file
+# system of one 4 KiB page mounted at DIR, and tells it so by NULLFORM_FULL_FS.
+# No other process sees the mount, and it goes away with the namespace's last
+# process, however the test ends: two test runs never meet, and an interrupted
+# one leaves nothing mounted. Root gets a mount namespace alone; any other user
+# a user namespace around it, where the system allows them. Where neither can
+# be had, COMMAND runs without the mount and learns why from
+# NULLFORM_FULL_FS_MISSING. WINESERVER is "-", or the Wine server of COMMAND's
+# prefix when COMMAND runs under Wine: that server opens the files, so a new
+# one is started inside the namespace, where it sees the mount.
+set -u
+dir=$1
+wineserver=$2
+shift 2
+
+# Listing the test cases needs no file system.
+case " $* " in
+*" --gtest_list_tests "*) exec "$@" ;;
+esac
+
+if [ -z "${NULLFORM_FULL_FS_INSIDE:-}" ]; then
+	mkdir -p "$dir" || exit 1
+	namespaces="--mount --propagation private"
+	[ "$(id -u)" = 0 ] || namespaces="--user --map-root-user $namespaces"
+	# Asked first, so that a refusal is told apart from the test's own failure.
+	# shellcheck disable=SC2086
+	if refused=$(unshare $namespaces true 2>&1); then
+		NULLFORM_FULL_FS_INSIDE=1 exec unshare $namespaces -- sh "$0" "$dir" "$wineserver" "$@"
+	fi
+	NULLFORM_FULL_FS_MISSING="no mount namespace of the test's own (unshare $namespaces: ${refused:-not found})" \
+		exec "$@"
+fi
+unset NULLFORM_FULL_FS_INSIDE
+
+if mount -t tmpfs -o size=4k,nr_inodes=16,mode=0777 nullform-full-fs "$dir" 2>/dev/null; then
+	export NULLFORM_FULL_FS="$dir"
+else
+	export NULLFORM_FULL_FS_MISSING="cannot mount a 4 KiB tmpfs at $dir"
+fi
+[ "$wineserver" = - ] && exec "$@"
+
+# A /tmp of the namespace's own hides the socket of the Wine server outside,
+# so Wine starts one here. Cut off from the output, which it would hold open.
+mount -t tmpfs -o mode=1777 nullform-wine-tmp /tmp || exit 1
+"$wineserver" </dev/null >/dev/null 2>&1
+trap '"$wineserver" --kill </dev/null >/dev/null 2>&1' EXIT INT TERM
+"$@"
+status=$?
+exit $status
