@@ -80,12 +80,20 @@ for i in 0 1 2 3; do
 		'BEGIN { printf "| %s | %d | %.2f | %d us | %d KiB |\n", n, c, c / f, w, m }'
 done
 
+# The targets are ratios of instruction counts and of peak memory, which hold
+# on a busy machine; wall time is shown, never judged.
 echo
 echo "Targets for nullform:"
+missed=0
 target() {
 	awk -v what="$1" -v a="$2" -v b="$3" -v max="$4" \
-		'BEGIN { r = a / b; printf "  %-40s %.2f (at most %.2f): %s\n", what, r, max, r <= max ? "met" : "MISSED" }'
+		'BEGIN { r = a / b; printf "  %-40s %.2f (at most %.2f): %s\n", what, r, max, r <= max ? "met" : "MISSED"
+			exit r <= max ? 0 : 1 }' || missed=1
 }
 target "instructions / empty process" "${instr[0]}" "${instr[3]}" 1.15
 target "instructions / mkfs.fat -C" "${instr[0]}" "${instr[1]}" 0.6
 target "peak memory / empty process" "${mem[0]}" "${mem[3]}" 1.10
+if [ "$missed" != 0 ]; then
+	echo "bench: a target was missed" >&2
+	exit 1
+fi

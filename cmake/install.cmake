@@ -4,8 +4,8 @@ include(GNUInstallDirs)
 
 set(NULLFORM_MAINTAINER "The Nullform authors <nullform@example.org>")
 
-# Directories made by an install or a package get the usual modes, whatever
-# the umask of whoever builds it.
+# Directories made by an install get the usual modes, whatever the umask of
+# whoever installs; the packages' own modes are set in cmake/package_modes.cmake.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 	OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -32,7 +32,9 @@ else()
 	install(FILES ${CMAKE_CURRENT_BINARY_DIR}/nullform.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 	install(FILES README.md ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 	install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
-	install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME nullform)
+	# Debian's alone: only the .deb installs this component (CPACK_INSTALL_CMAKE_PROJECTS).
+	install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME nullform
+		COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
 
 set(CPACK_PACKAGE_NAME nullform)
@@ -42,9 +44,16 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
-set(CPACK_STRIP_FILES ON)
+# The tool is stripped when it is linked (cmake/flags.cmake): the packages
+# carry the very file that was built and tested, byte for byte.
+set(CPACK_STRIP_FILES OFF)
 # The install tree alone, not whatever else lies in the build folder.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_CURRENT_BINARY_DIR};${PROJECT_NAME};ALL;/")
+# Generator by generator: the .deb adds Debian's own files.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_config.cmake)
+# Modes and times in the packages that do not depend on who builds them.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_deb_modes.cmake)
 
 if(WIN32)
 	set(CPACK_GENERATOR ZIP)

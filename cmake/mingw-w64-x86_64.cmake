@@ -4,12 +4,15 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
+# GoogleTest's build asks for a C compiler too.
+find_program(NULLFORM_MINGW_CC NAMES x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-gcc x86_64-w64-mingw32-clang)
 find_program(NULLFORM_MINGW_CXX NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++ x86_64-w64-mingw32-clang++)
 find_program(NULLFORM_MINGW_RC NAMES x86_64-w64-mingw32-windres windres)
-if(NOT NULLFORM_MINGW_CXX OR NOT NULLFORM_MINGW_RC)
-	message(FATAL_ERROR "No MinGW-w64 C++ compiler or windres for x86_64 found "
+if(NOT NULLFORM_MINGW_CC OR NOT NULLFORM_MINGW_CXX OR NOT NULLFORM_MINGW_RC)
+	message(FATAL_ERROR "No MinGW-w64 compilers or windres for x86_64 found "
 		"(Debian: g++-mingw-w64-x86-64; Fedora: mingw64-gcc-c++)")
 endif()
+set(CMAKE_C_COMPILER ${NULLFORM_MINGW_CC})
 set(CMAKE_CXX_COMPILER ${NULLFORM_MINGW_CXX})
 set(CMAKE_RC_COMPILER ${NULLFORM_MINGW_RC})
 

@@ -18,6 +18,18 @@ done
 # The user's program, in the default Wine prefix: a HOME of its own keeps it
 # away from the real user's. It waits for a key that never comes.
 home=$(mktemp -d)
+pids=()
+cleanup() {
+	[ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || :
+	exec 3>&-
+	HOME=$home wineserver --kill 2>/dev/null || :
+	rm -rf "$home"
+}
+trap cleanup EXIT
+# An interrupted proof proves nothing either way: it ends, cleans up and
+# gives no verdict.
+trap 'echo "wine isolation: interrupted" >&2; exit 130' INT
+trap 'echo "wine isolation: stopped" >&2; exit 143' TERM
 export HOME=$home WINEDEBUG=-all
 unset WINEPREFIX
 wine cmd /c exit >/dev/null 2>&1 # makes the prefix
@@ -25,24 +37,19 @@ mkfifo "$home/keys"
 exec 3<>"$home/keys"
 wine cmd /c pause <"$home/keys" >/dev/null 2>&1 &
 user_program=$!
-cleanup() {
-	kill "$user_program" 2>/dev/null || :
-	exec 3>&-
-	wineserver --kill 2>/dev/null || :
-	rm -rf "$home"
-}
-trap cleanup EXIT
+pids+=("$user_program")
 sleep 2
 kill -0 "$user_program" # it must be running before there is anything to outlive
 
-pids=()
+runs=()
 for tree in "${trees[@]}"; do
 	ctest --test-dir "$tree" --output-on-failure >"$tree/isolation-test.log" 2>&1 &
+	runs+=($!)
 	pids+=($!)
 done
 failed=0
-for i in "${!pids[@]}"; do
-	if wait "${pids[i]}"; then
+for i in "${!runs[@]}"; do
+	if wait "${runs[i]}"; then
 		echo "wine isolation: ${trees[i]}: $(grep 'tests passed' "${trees[i]}/isolation-test.log")"
 	else
 		echo "wine isolation: the run in ${trees[i]} failed:" >&2
