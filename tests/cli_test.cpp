@@ -153,9 +153,9 @@ TEST_P(CliMemcheck, NoUninitialisedByteReachesTheFile)
 	if (std::string(NULLFORM_VALGRIND).empty())
 		SKIP_UNLESS_REQUIRED("valgrind is not installed (Debian: valgrind)");
 	const MemcheckRow &c = GetParam();
+	const std::string suppressions = std::string("--suppressions=") + NULLFORM_MEMCHECK_SUPPRESSIONS;
 	const RunResult r = run_tool({ c.path }, dir, c.size_limit,
-		{ NULLFORM_VALGRIND, "--tool=memcheck", "--quiet", "--error-exitcode=99", "--vgdb=no",
-			"--suppressions=" NULLFORM_MEMCHECK_SUPPRESSIONS });
+		{ NULLFORM_VALGRIND, "--tool=memcheck", "--quiet", "--error-exitcode=99", "--vgdb=no", suppressions });
 	EXPECT_EQ(r.status, c.status) << r.err;
 	EXPECT_EQ(r.err, c.message);
 }

@@ -58,7 +58,7 @@ protected:
 	}
 
 	// What a failed run leaves: every byte that found room, and no more.
-	std::size_t bytes_left() const
+	static std::size_t bytes_left()
 	{
 		return GetParam().full_before ? 0 : FULL_FS_SIZE;
 	}

@@ -53,8 +53,9 @@ std::filesystem::path program_dir()
 	}
 }
 
-RunResult run_tool(
-	const std::vector<std::string> &args, const std::filesystem::path &cwd, long long, const std::vector<std::string> &)
+// Windows has no size limit on files, and the wrapper is valgrind's, which Wine cannot run.
+RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd, long long /*size_limit*/,
+	const std::vector<std::string> & /*wrapper*/)
 {
 	const std::wstring tool = (program_dir() / "nullform.exe").wstring();
 	if (!std::filesystem::exists(tool)) {
@@ -66,7 +67,10 @@ RunResult run_tool(
 		command += L" " + quoted(widen(arg));
 
 	SECURITY_ATTRIBUTES inherit = { sizeof inherit, nullptr, TRUE };
-	HANDLE out_read, out_write, err_read, err_write;
+	HANDLE out_read = nullptr;
+	HANDLE out_write = nullptr;
+	HANDLE err_read = nullptr;
+	HANDLE err_write = nullptr;
 	if (!CreatePipe(&out_read, &out_write, &inherit, 65536) || !CreatePipe(&err_read, &err_write, &inherit, 65536)) {
 		ADD_FAILURE() << "CreatePipe failed";
 		return { -1, "", "" };
@@ -145,6 +149,7 @@ RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::
 		return { -1, "", "" };
 	}
 	std::vector<char *> argv;
+	argv.reserve(wrapper.size() + 1 + args.size() + 1);
 	for (const std::string &arg : wrapper)
 		argv.push_back(const_cast<char *>(arg.c_str()));
 	// The tool's own name, as a shell would pass it; a wrapper needs its path.

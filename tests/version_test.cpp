@@ -1,5 +1,6 @@
 // nullform.exe read back as Windows reads it: the version information that
 // Explorer shows, and the manifest's settings.
+#include "run_tool.h"
 #include "support.h"
 
 #include <windows.h>
@@ -9,10 +10,18 @@
 
 namespace {
 
-const std::wstring tool = (std::filesystem::current_path() / "nullform.exe").wstring();
+// VFT_APP, which winver.h spells 0x00000001L: a lowercase-suffix literal that
+// the static analysis would report at every use.
+constexpr DWORD VFT_APPLICATION = 1;
+
+std::wstring tool_path()
+{
+	return (program_dir() / "nullform.exe").wstring();
+}
 
 std::vector<unsigned char> version_info()
 {
+	const std::wstring tool = tool_path();
 	DWORD ignored = 0;
 	const DWORD size = GetFileVersionInfoSizeW(tool.c_str(), &ignored);
 	std::vector<unsigned char> info(size);
@@ -44,23 +53,23 @@ TEST(VersionResource, CarriesTheProjectsVersionAndNames)
 	VS_FIXEDFILEINFO *fixed = nullptr;
 	UINT length = 0;
 	ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void **>(&fixed), &length));
-	EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+	EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDU);
 	const DWORD ms = MAKELONG(NULLFORM_VERSION_MINOR, NULLFORM_VERSION_MAJOR);
 	const DWORD ls = MAKELONG(0, NULLFORM_VERSION_PATCH);
 	EXPECT_EQ(fixed->dwFileVersionMS, ms);
 	EXPECT_EQ(fixed->dwFileVersionLS, ls);
 	EXPECT_EQ(fixed->dwProductVersionMS, ms);
 	EXPECT_EQ(fixed->dwProductVersionLS, ls);
-	EXPECT_EQ(fixed->dwFileType, DWORD(VFT_APP));
+	EXPECT_EQ(fixed->dwFileType, VFT_APPLICATION);
 
 	// Explorer looks up the strings under the language and code page that
 	// Translation names, so the two must agree.
 	WORD *translation = nullptr;
 	ASSERT_TRUE(
 		VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translation), &length));
-	ASSERT_GE(length, 4u);
+	ASSERT_GE(length, 4U);
 	wchar_t block[9];
-	swprintf(block, 9, L"%04X%04X", translation[0], translation[1]);
+	ASSERT_EQ(swprintf(block, 9, L"%04X%04X", translation[0], translation[1]), 8);
 	EXPECT_EQ(std::wstring(block), L"040904B0");
 
 	const std::wstring version = widen(NULLFORM_VERSION);
@@ -74,6 +83,7 @@ TEST(VersionResource, CarriesTheProjectsVersionAndNames)
 
 TEST(Manifest, AsksForUtf8AndLongPaths)
 {
+	const std::wstring tool = tool_path();
 	HMODULE exe = LoadLibraryExW(tool.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
 	ASSERT_NE(exe, nullptr) << GetLastError();
 	HRSRC found = FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
