@@ -85,7 +85,10 @@ TEST_P(FullDisk, AnUnbufferedWriterStopsAtTheWriteThatFindsNoRoom)
 	const std::filesystem::path path = fs / "disk.sav";
 	std::FILE *stream = std::fopen(path.string().c_str(), "wb");
 	ASSERT_NE(stream, nullptr);
-	ASSERT_EQ(std::setvbuf(stream, nullptr, _IONBF, 0), 0);
+	if (std::setvbuf(stream, nullptr, _IONBF, 0) != 0) {
+		(void)std::fclose(stream);
+		FAIL() << "cannot turn off the stream's buffer";
+	}
 
 	::testing::internal::CaptureStderr();
 	const int status = write_save_stream(stream);
