@@ -84,7 +84,9 @@ TEST_P(FullDisk, AnUnbufferedWriterStopsAtTheWriteThatFindsNoRoom)
 {
 	const std::filesystem::path path = fs / "disk.sav";
 	std::FILE *stream = std::fopen(path.string().c_str(), "wb");
-	ASSERT_NE(stream, nullptr);
+	// Plain tests, so the static analysis sees the stream closed on every path.
+	if (stream == nullptr)
+		FAIL() << "cannot create " << path;
 	if (std::setvbuf(stream, nullptr, _IONBF, 0) != 0) {
 		(void)std::fclose(stream);
 		FAIL() << "cannot turn off the stream's buffer";
