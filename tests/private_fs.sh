@@ -41,9 +41,13 @@ else
 fi
 [ "$wineserver" = - ] && exec "$@"
 
-# A /tmp of the namespace's own hides the socket of the Wine server outside,
-# so Wine starts one here. Cut off from the output, which it would hold open.
-mount -t tmpfs -o mode=1777 nullform-wine-tmp /tmp || exit 1
+# Wine finds the server of a prefix through a socket under /tmp/.wine-UID. A
+# folder of the namespace's own there hides the server outside, so Wine starts
+# one here; the rest of /tmp, where the build tree may lie, stays as it is.
+# Started cut off from the output, which it would hold open.
+server_root=/tmp/.wine-$(id -u)
+[ -d "$server_root" ] || mkdir -m 0700 "$server_root" || exit 1
+mount -t tmpfs -o mode=0700,size=1m nullform-wine-server "$server_root" || exit 1
 "$wineserver" </dev/null >/dev/null 2>&1
 trap '"$wineserver" --kill </dev/null >/dev/null 2>&1' EXIT INT TERM
 "$@"
