@@ -41,13 +41,16 @@ else
 fi
 [ "$wineserver" = - ] && exec "$@"
 
-# Wine finds the server of a prefix through a socket under /tmp/.wine-UID. A
-# folder of the namespace's own there hides the server outside, so Wine starts
-# one here; the rest of /tmp, where the build tree may lie, stays as it is.
-# Started cut off from the output, which it would hold open.
+# Wine finds the server of a prefix through a socket in a folder under /tmp:
+# /tmp/.wine-UID upstream, $TMPDIR/wine-XXXXXX in Debian's Wine, which names
+# it in the prefix. A tmpfs of the namespace's own over /tmp/.wine-UID, made
+# TMPDIR too, hides the server outside in either layout, so Wine starts one
+# here; the rest of /tmp, where the build tree may lie, stays as it is. The
+# server is started cut off from the output, which it would hold open.
 server_root=/tmp/.wine-$(id -u)
 [ -d "$server_root" ] || mkdir -m 0700 "$server_root" || exit 1
 mount -t tmpfs -o mode=0700,size=1m nullform-wine-server "$server_root" || exit 1
+export TMPDIR="$server_root"
 "$wineserver" </dev/null >/dev/null 2>&1
 trap '"$wineserver" --kill </dev/null >/dev/null 2>&1' EXIT INT TERM
 "$@"
