@@ -34,10 +34,10 @@ if [ -z "${NULLFORM_FULL_FS_INSIDE:-}" ]; then
 fi
 unset NULLFORM_FULL_FS_INSIDE
 
-if mount -t tmpfs -o size=4k,nr_inodes=16,mode=0777 nullform-full-fs "$dir" 2>/dev/null; then
+if refused=$(mount -t tmpfs -o size=4k,nr_inodes=16,mode=0777 nullform-full-fs "$dir" 2>&1); then
 	export NULLFORM_FULL_FS="$dir"
 else
-	export NULLFORM_FULL_FS_MISSING="cannot mount a 4 KiB tmpfs at $dir"
+	export NULLFORM_FULL_FS_MISSING="cannot mount a 4 KiB tmpfs at $dir (${refused:-mount not found})"
 fi
 [ "$wineserver" = - ] && exec "$@"
 
@@ -49,7 +49,10 @@ fi
 # server is started cut off from the output, which it would hold open.
 server_root=/tmp/.wine-$(id -u)
 [ -d "$server_root" ] || mkdir -m 0700 "$server_root" || exit 1
-mount -t tmpfs -o mode=0700,size=1m nullform-wine-server "$server_root" || exit 1
+if ! mount -t tmpfs -o mode=0700,size=1m nullform-wine-server "$server_root"; then
+	echo "private_fs.sh: cannot mount a folder of the test's own for its Wine server at $server_root" >&2
+	exit 1
+fi
 export TMPDIR="$server_root"
 "$wineserver" </dev/null >/dev/null 2>&1
 trap '"$wineserver" --kill </dev/null >/dev/null 2>&1' EXIT INT TERM
