@@ -11,6 +11,11 @@
 # prefix when COMMAND runs under Wine: that server opens the files, so a new
 # one is started inside the namespace, where it sees the mount.
 set -u
+inside=false
+if [ "$1" = --inside-namespace ]; then
+	inside=true
+	shift
+fi
 dir=$1
 wineserver=$2
 shift 2
@@ -20,19 +25,18 @@ case " $* " in
 *" --gtest_list_tests "*) exec "$@" ;;
 esac
 
-if [ -z "${NULLFORM_FULL_FS_INSIDE:-}" ]; then
+if ! $inside; then
 	mkdir -p "$dir" || exit 1
 	namespaces="--mount --propagation private"
 	[ "$(id -u)" = 0 ] || namespaces="--user --map-root-user $namespaces"
 	# Asked first, so that a refusal is told apart from the test's own failure.
 	# shellcheck disable=SC2086
 	if refused=$(unshare $namespaces true 2>&1); then
-		NULLFORM_FULL_FS_INSIDE=1 exec unshare $namespaces -- sh "$0" "$dir" "$wineserver" "$@"
+		exec unshare $namespaces -- sh "$0" --inside-namespace "$dir" "$wineserver" "$@"
 	fi
 	NULLFORM_FULL_FS_MISSING="no mount namespace of the test's own (unshare $namespaces: ${refused:-not found})" \
 		exec "$@"
 fi
-unset NULLFORM_FULL_FS_INSIDE
 
 if refused=$(mount -t tmpfs -o size=4k,nr_inodes=16,mode=0777 nullform-full-fs "$dir" 2>&1); then
 	export NULLFORM_FULL_FS="$dir"
