@@ -46,18 +46,28 @@ fi
 [ "$wineserver" = - ] && exec "$@"
 
 # Wine finds the server of a prefix through a socket in a folder under /tmp:
-# /tmp/.wine-UID upstream, $TMPDIR/wine-XXXXXX in Debian's Wine, which names
-# it in the prefix. A tmpfs of the namespace's own over /tmp/.wine-UID, made
-# TMPDIR too, hides the server outside in either layout, so Wine starts one
-# here; the rest of /tmp, where the build tree may lie, stays as it is. The
-# server is started cut off from the output, which it would hold open.
-server_root=/tmp/.wine-$(id -u)
-[ -d "$server_root" ] || mkdir -m 0700 "$server_root" || exit 1
-if ! mount -t tmpfs -o mode=0700,size=1m nullform-wine-server "$server_root"; then
-	echo "private_fs.sh: cannot mount a folder of the test's own for its Wine server at $server_root" >&2
-	exit 1
+# /tmp/.wine-UID upstream; in Debian's Wine, $TMPDIR/wine-XXXXXX, which the
+# prefix names in its file wineserver. A tmpfs of the namespace's own over
+# each hides the server outside, so Wine starts one here; the rest of /tmp,
+# where the build tree may lie, stays as it is. TMPDIR is left alone: set to
+# another folder, it made Debian's Wine 10 abort.
+hide_server_folder() {
+	[ -d "$1" ] || mkdir -m 0700 "$1" || exit 1
+	if ! mount -t tmpfs -o mode=0700,size=1m nullform-wine-server "$1"; then
+		echo "private_fs.sh: cannot mount a folder of the test's own for its Wine server at $1" >&2
+		exit 1
+	fi
+}
+hide_server_folder "/tmp/.wine-$(id -u)"
+if [ -f "${WINEPREFIX:-}/wineserver" ]; then
+	name=$(cat "$WINEPREFIX/wineserver")
+	case $name in
+	wine-* | .wine-*)
+		case $name in */* | *..*) ;; *) hide_server_folder "${TMPDIR:-/tmp}/$name" ;; esac
+		;;
+	esac
 fi
-export TMPDIR="$server_root"
+# The server is started cut off from the output, which it would hold open.
 "$wineserver" </dev/null >/dev/null 2>&1
 trap '"$wineserver" --kill </dev/null >/dev/null 2>&1' EXIT INT TERM
 "$@"
