@@ -26,15 +26,21 @@ if(NOT os STREQUAL ".Os Nullform ${VERSION}")
 	message(FATAL_ERROR "the man page says \"${os}\", not \".Os Nullform ${VERSION}\"")
 endif()
 
-# The examples, which are not wrapped, fit a window of 60 columns.
-execute_process(COMMAND ${MANDOC} -T ascii -O width=60 ${MAN_PAGE} OUTPUT_VARIABLE narrow RESULT_VARIABLE failed)
+# The page as man shows it in a window of 60 columns. Bold and underlined
+# letters come as overstrikes: keep the letters alone.
+execute_process(COMMAND ${MANDOC} -T ascii -O width=60 ${MAN_PAGE} OUTPUT_VARIABLE page RESULT_VARIABLE failed)
+if(failed)
+	message(FATAL_ERROR "mandoc -T ascii ${MAN_PAGE} failed")
+endif()
 string(ASCII 8 backspace)
-string(REGEX REPLACE ".${backspace}" "" narrow "${narrow}")
-string(FIND "${narrow}" "\nEXAMPLES\n" start)
+string(REGEX REPLACE ".${backspace}" "" page "${page}")
+
+# The examples, which are not wrapped, fit that window.
+string(FIND "${page}" "\nEXAMPLES\n" start)
 if(start EQUAL -1)
 	message(FATAL_ERROR "no EXAMPLES section found")
 endif()
-string(SUBSTRING "${narrow}" ${start} -1 examples)
+string(SUBSTRING "${page}" ${start} -1 examples)
 string(SUBSTRING "${examples}" 10 -1 examples)
 string(REGEX REPLACE "\n[A-Z][A-Z ]+\n.*" "" examples "${examples}")
 # A backslash before the list separator would join two lines into one item.
@@ -48,12 +54,6 @@ foreach(line IN LISTS example_lines)
 	endif()
 endforeach()
 
-execute_process(COMMAND ${MANDOC} -T ascii ${MAN_PAGE} OUTPUT_VARIABLE page RESULT_VARIABLE failed)
-if(failed)
-	message(FATAL_ERROR "mandoc -T ascii ${MAN_PAGE} failed")
-endif()
-# Bold and underlined letters come as overstrikes: keep the letters alone.
-string(REGEX REPLACE ".${backspace}" "" page "${page}")
 string(REPLACE "\n" ";" lines "${page}")
 set(shown "")
 foreach(line IN LISTS lines)
