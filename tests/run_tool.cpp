@@ -53,13 +53,18 @@ std::filesystem::path program_dir()
 	}
 }
 
+std::filesystem::path tool_path()
+{
+	return program_dir() / "nullform.exe";
+}
+
 // Windows has no size limit on files, and the wrapper is valgrind's, which Wine cannot run.
 RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd, long long /*size_limit*/,
 	const std::vector<std::string> & /*wrapper*/)
 {
-	const std::wstring tool = (program_dir() / "nullform.exe").wstring();
+	const std::wstring tool = tool_path().wstring();
 	if (!std::filesystem::exists(tool)) {
-		ADD_FAILURE() << "the tool is missing: " << std::filesystem::path(tool);
+		ADD_FAILURE() << "the tool is missing: " << tool_path();
 		return { -1, "", "" };
 	}
 	std::wstring command = quoted(tool);
@@ -140,10 +145,15 @@ std::filesystem::path program_dir()
 	return self.parent_path();
 }
 
+std::filesystem::path tool_path()
+{
+	return program_dir() / "nullform";
+}
+
 RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd, long long size_limit,
 	const std::vector<std::string> &wrapper)
 {
-	const std::string tool = (program_dir() / "nullform").string();
+	const std::string tool = tool_path().string();
 	if (!std::filesystem::exists(tool)) {
 		ADD_FAILURE() << "the tool is missing: " << tool;
 		return { -1, "", "" };

@@ -14,8 +14,11 @@ struct RunResult {
 
 constexpr long long NO_SIZE_LIMIT = -1;
 
-// The folder that holds the running test program, and the tool beside it.
+// The folder that holds the running test program.
 std::filesystem::path program_dir();
+
+// The built tool, which sits beside the test program.
+std::filesystem::path tool_path();
 
 // Runs the tool that sits beside the test program with args (UTF-8) in folder
 // cwd; size_limit caps the size of files it writes (not on Windows). A

@@ -14,14 +14,9 @@ namespace {
 // the static analysis would report at every use.
 constexpr DWORD VFT_APPLICATION = 1;
 
-std::wstring tool_path()
-{
-	return (program_dir() / "nullform.exe").wstring();
-}
-
 std::vector<unsigned char> version_info()
 {
-	const std::wstring tool = tool_path();
+	const std::wstring tool = tool_path().wstring();
 	DWORD ignored = 0;
 	const DWORD size = GetFileVersionInfoSizeW(tool.c_str(), &ignored);
 	std::vector<unsigned char> info(size);
@@ -83,7 +78,7 @@ TEST(VersionResource, CarriesTheProjectsVersionAndNames)
 
 TEST(Manifest, AsksForUtf8AndLongPaths)
 {
-	const std::wstring tool = tool_path();
+	const std::wstring tool = tool_path().wstring();
 	HMODULE exe = LoadLibraryExW(tool.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
 	ASSERT_NE(exe, nullptr) << GetLastError();
 	HRSRC found = FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
