@@ -16,11 +16,26 @@ function(nullform_supported_compile_flags out)
 	set(${out} ${supported} PARENT_SCOPE)
 endfunction()
 
+# Every target from here on is built and linked under the sanitizers, which
+# stop the program at the first fault they find.
+macro(nullform_require_sanitizers)
+	set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=address,undefined)
+	check_cxx_compiler_flag("-fsanitize=address,undefined" NULLFORM_CAN_SANITIZE)
+	unset(CMAKE_REQUIRED_LINK_OPTIONS)
+	if(NOT NULLFORM_CAN_SANITIZE)
+		message(FATAL_ERROR "NULLFORM_SANITIZE is on, but ${CMAKE_CXX_COMPILER} cannot build and link "
+			"with -fsanitize=address,undefined (Debian: the compiler's libasan and libubsan)")
+	endif()
+	add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+	add_link_options(-fsanitize=address,undefined)
+endmacro()
+
 # Links TARGET as it ships: statically where the toolchain can, and in an
 # optimized build stripped by the linker itself, with nothing in it that
 # differs from one link to the next, so that packaging has nothing to change.
 function(nullform_link_as_shipped target)
-	if(NULLFORM_STATIC)
+	# The sanitizers' run-time libraries are shared ones.
+	if(NULLFORM_STATIC AND NOT NULLFORM_SANITIZE)
 		set(CMAKE_REQUIRED_LINK_OPTIONS -static)
 		check_cxx_source_compiles("#include <cstdio>\nint main() { return std::fputs(\"\", stderr); }"
 			NULLFORM_CAN_LINK_STATICALLY)
