@@ -3,6 +3,7 @@
 include(GNUInstallDirs)
 
 set(NULLFORM_MAINTAINER "The Nullform authors <nullform@example.org>")
+set(NULLFORM_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/nullform.1)
 
 # Directories made by an install get the usual modes, whatever the umask of
 # whoever installs; the packages' own modes are set in cmake/package_modes.cmake.
@@ -17,9 +18,11 @@ else()
 	# Compressed as Debian wants them: gzip -9n leaves out name and time, so
 	# the same text always gives the same bytes.
 	find_program(NULLFORM_GZIP gzip REQUIRED)
+	# Both name the project's version.
+	configure_file(doc/nullform.1.in ${NULLFORM_MAN_PAGE} @ONLY)
 	configure_file(doc/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
 	set(compressed "")
-	foreach(source IN ITEMS ${CMAKE_CURRENT_SOURCE_DIR}/doc/nullform.1 ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+	foreach(source IN ITEMS ${NULLFORM_MAN_PAGE} ${CMAKE_CURRENT_BINARY_DIR}/changelog)
 		get_filename_component(name ${source} NAME)
 		set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
 		add_custom_command(OUTPUT ${output}
@@ -51,9 +54,13 @@ set(CPACK_STRIP_FILES OFF)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_CURRENT_BINARY_DIR};${PROJECT_NAME};ALL;/")
 # Generator by generator: the .deb adds Debian's own files.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_config.cmake)
-# Modes and times in the packages that do not depend on who builds them.
+# Order, owners, modes and times in the packages that do not depend on who
+# builds them nor on their file system.
+find_program(NULLFORM_BSDTAR bsdtar)
+set(CPACK_NULLFORM_BSDTAR ${NULLFORM_BSDTAR})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_modes.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_deb_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_archive_order.cmake
+	${CMAKE_CURRENT_LIST_DIR}/package_deb_modes.cmake)
 
 if(WIN32)
 	set(CPACK_GENERATOR ZIP)

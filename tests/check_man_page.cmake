@@ -20,12 +20,6 @@ if(NOT lint STREQUAL "")
 	message(FATAL_ERROR "mandoc -T lint -W style has something to say:\n${lint}")
 endif()
 
-# The footer names the release that the page belongs to.
-file(STRINGS ${MAN_PAGE} os REGEX "^\\.Os ")
-if(NOT os STREQUAL ".Os Nullform ${VERSION}")
-	message(FATAL_ERROR "the man page says \"${os}\", not \".Os Nullform ${VERSION}\"")
-endif()
-
 # The page as man shows it in a window of 60 columns. Bold and underlined
 # letters come as overstrikes: keep the letters alone.
 execute_process(COMMAND ${MANDOC} -T ascii -O width=60 ${MAN_PAGE} OUTPUT_VARIABLE page RESULT_VARIABLE failed)
