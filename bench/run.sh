@@ -28,10 +28,15 @@ fi
 
 # Each case starts from no output file: mkfs.fat -C and mformat -C insist.
 names=("nullform" "mkfs.fat -C" "mformat -C" "/bin/true")
-cmd_0=("$root/build/release/nullform" "$work/blank.sav")
-cmd_1=(mkfs.fat -C "$work/blank.img" 720)
-cmd_2=(mformat -C -f 720 -i "$work/blank.img" ::)
-cmd_3=(/bin/true)
+# Sets cmd to the command of case $1.
+command_of() {
+	case $1 in
+	0) cmd=("$root/build/release/nullform" "$work/blank.sav") ;;
+	1) cmd=(mkfs.fat -C "$work/blank.img" 720) ;;
+	2) cmd=(mformat -C -f 720 -i "$work/blank.img" ::) ;;
+	3) cmd=(/bin/true) ;;
+	esac
+}
 fresh() { rm -f "$work/blank.sav" "$work/blank.img"; }
 
 instructions() {
@@ -64,13 +69,12 @@ failed() {
 	exit 1
 }
 
-declare -a instr mem wall
+declare -a instr mem wall cmd
 for i in 0 1 2 3; do
-	declare -n cmd="cmd_$i"
+	command_of "$i"
 	instr[i]=$(instructions "${cmd[@]}") || failed "${names[i]}" "counting the instructions"
 	mem[i]=$(peak_memory "${cmd[@]}") || failed "${names[i]}" "measuring the peak memory"
 	wall[i]=$(wall_time "${cmd[@]}") || failed "${names[i]}" "timing"
-	unset -n cmd
 done
 
 echo "| command | instructions | x empty process | wall time | peak memory |"

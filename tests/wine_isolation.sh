@@ -19,6 +19,7 @@ done
 # away from the real user's. It waits for a key that never comes.
 home=$(mktemp -d)
 pids=()
+# shellcheck disable=SC2317 # called by the trap on EXIT, which shellcheck does not follow
 cleanup() {
 	[ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || :
 	exec 3>&-
