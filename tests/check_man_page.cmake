@@ -1,7 +1,7 @@
 # Fails unless MAN_PAGE lints clean with MANDOC and shows every message that
 # the sources in SOURCE_DIR print, each on a line of its own, exactly as
 # printed: mdoc takes some words of a message for macros unless escaped.
-cmake_policy(VERSION 3.25)
+cmake_policy(VERSION 3.25...3.31)
 if(NOT MANDOC)
 	set(reason "mandoc is not installed (Debian: mandoc)")
 	if(DEFINED ENV{NULLFORM_REQUIRE_CHECKS})
