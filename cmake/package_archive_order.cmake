@@ -5,7 +5,7 @@
 # name, owned by root, with the modes and times that CPack gave them and no
 # other detail of the files on disk. Gzip's header carries no time, and a zip's
 # DOS times are written in UTC.
-set(ROOT_OWNER uid=0 gid=0 uname=root gname=root)
+set(ROOT_OWNER "uid=0 gid=0 uname=root gname=root")
 set(KEPT_KEYWORDS "!all,type,mode,time")
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
@@ -43,10 +43,9 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
 	list(FILTER entries EXCLUDE REGEX "^(#.*)?$")
 	list(TRANSFORM entries REPLACE "^\\./" "")
 	list(SORT entries)
-	string(REPLACE ";" " " owner "${ROOT_OWNER}")
 	set(manifest "#mtree\n")
 	foreach(entry IN LISTS entries)
-		string(APPEND manifest "${entry} ${owner}\n")
+		string(APPEND manifest "${entry} ${ROOT_OWNER}\n")
 	endforeach()
 	file(WRITE "${work}/manifest" "${manifest}")
 
