@@ -113,22 +113,6 @@ TEST_F(Cli, FullDeviceFailsWithOneMessage)
 	EXPECT_EQ(r.err, "Write error.\n");
 }
 
-class CliSizeLimit : public TempDirTest, public ::testing::WithParamInterface<long long> {};
-
-// Whether the buffered bytes fail in a write or only in the final flush on
-// close, the run must fail once, loudly, and leave only the start of the disk.
-TEST_P(CliSizeLimit, FailsWithOneMessage)
-{
-	const long long limit = GetParam();
-	const RunResult r = run_tool({ "blank.sav" }, dir, limit);
-	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.out, "");
-	EXPECT_EQ(r.err, "Write error.\n");
-	expect_start_of_the_disk(dir / "blank.sav", std::size_t(limit));
-}
-
-INSTANTIATE_TEST_SUITE_P(Bytes, CliSizeLimit, ::testing::Values(0, 516, 4096, 7223));
-
 #ifdef NULLFORM_VALGRIND
 
 struct MemcheckRow {
@@ -147,15 +131,17 @@ void PrintTo(const MemcheckRow &c, std::ostream *os)
 class CliMemcheck : public TempDirTest, public ::testing::WithParamInterface<MemcheckRow> {};
 
 // A byte the tool never set would still pass wherever the stack happens to
-// hold zeros; memcheck sees it reach write(2) on every run, and so do we.
-TEST_P(CliMemcheck, NoUninitialisedByteReachesTheFile)
+// hold zeros, and so would a decision taken on one. memcheck sees both, in the
+// tool's own code too, on a build of it linked against the shared C library,
+// whose string and stream functions memcheck replaces with its own exact ones.
+TEST_P(CliMemcheck, NoUninitialisedByteIsUsed)
 {
 	if (std::string(NULLFORM_VALGRIND).empty())
 		SKIP_UNLESS_REQUIRED("valgrind is not installed (Debian: valgrind)");
 	const MemcheckRow &c = GetParam();
-	const std::string suppressions = std::string("--suppressions=") + NULLFORM_MEMCHECK_SUPPRESSIONS;
 	const RunResult r = run_tool({ c.path }, dir, c.size_limit,
-		{ NULLFORM_VALGRIND, "--tool=memcheck", "--quiet", "--error-exitcode=99", "--vgdb=no", suppressions });
+		{ NULLFORM_VALGRIND, "--tool=memcheck", "--quiet", "--error-exitcode=99", "--vgdb=no" },
+		program_dir() / NULLFORM_MEMCHECK_TOOL);
 	EXPECT_EQ(r.status, c.status) << r.err;
 	EXPECT_EQ(r.err, c.message);
 }

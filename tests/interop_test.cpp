@@ -1,5 +1,8 @@
-// The disk the tool writes, checked by FAT tools that nobody here wrote:
-// GNU mtools and dosfstools' fsck.fat.
+// The disk the tool writes, judged by FAT tools that nobody here wrote: GNU
+// mtools and dosfstools' fsck.fat. What is asserted is what each tool reads
+// off the disk, the numbers and the files, and what it would change on it;
+// never its wording nor its exit status, which a new release may change for
+// a disk it reads the same.
 #include "run_tool.h"
 #include "support.h"
 
@@ -12,6 +15,10 @@
 namespace {
 
 constexpr std::size_t DISK_SIZE = std::size_t(1440) * 512;
+// What fsck.fat may fill in when it repairs a disk without an extended boot
+// record: drive number, signature, serial number, label and type.
+constexpr std::size_t EXTENDED_BOOT_RECORD_START = 36;
+constexpr std::size_t EXTENDED_BOOT_RECORD_END = 62;
 
 // Lays each record's sector at 512 x its number in a raw disk image; sectors
 // without a record stay zero, as on the emulated disk.
@@ -29,30 +36,27 @@ Bytes expand_to_image(const Bytes &save_file)
 	return image;
 }
 
-// Runs a shell command and returns what it printed on stdout and stderr,
-// with its exit status in status.
-std::string capture(const std::string &command, int &status)
+// Runs a shell command and returns what it printed on stdout and stderr, and
+// how it ended, for the messages of a failed assertion.
+std::string capture(const std::string &command)
 {
 	std::string output;
 	// NOLINTNEXTLINE(cert-env33-c): the commands are the test's own, with quoted paths of its own folder
 	std::FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-	if (pipe == nullptr) {
-		status = -1;
-		return output;
-	}
+	if (pipe == nullptr)
+		return "(cannot run " + command + ")";
 	char chunk[4096];
 	for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
 		output.append(chunk, got);
 	const int wait_status = pclose(pipe);
-	status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-	return output;
+	return output + "(" + command + ": exit status " +
+		std::to_string(WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1) + ")\n";
 }
 
 bool on_path(const std::string &tool)
 {
-	int status = 0;
-	capture("command -v " + tool, status);
-	return status == 0;
+	// NOLINTNEXTLINE(cert-env33-c): a fixed command with a fixed name
+	return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // fsck.fat lives in sbin, which an ordinary user's PATH may lack.
@@ -67,6 +71,31 @@ std::string find_fsck_fat()
 std::string quoted(const std::filesystem::path &path)
 {
 	return "'" + path.string() + "'";
+}
+
+// A number that a tool prints beside a name, as in "heads: 2", "Media byte
+// 0xf9" or "713 data clusters": pattern's first group, read in base, with any
+// thousands separators left out; -1 when the output has none.
+struct Reading {
+	const char *what;
+	const char *pattern;
+	long expected;
+	int base = 10;
+};
+
+long value(const std::string &output, const Reading &r)
+{
+	std::smatch found;
+	if (!std::regex_search(output, found, std::regex(r.pattern, std::regex::icase)))
+		return -1;
+	const std::string digits = std::regex_replace(found[1].str(), std::regex("[ ,.']"), "");
+	return std::strtol(digits.c_str(), nullptr, r.base);
+}
+
+void expect_readings(const std::string &output, std::initializer_list<Reading> readings)
+{
+	for (const Reading &r : readings)
+		EXPECT_EQ(value(output, r), r.expected) << r.what << ", as read from:\n" << output;
 }
 
 class Interop : public TempDirTest {
@@ -89,31 +118,26 @@ protected:
 		write_file(image, expand_to_image(read_file(dir / "blank.sav")));
 	}
 
-	static std::string run(const std::string &command, int expected_status = 0)
-	{
-		int status = 0;
-		std::string output = capture(command, status);
-		EXPECT_EQ(status, expected_status) << command << "\n" << output;
-		return output;
-	}
-
 	std::filesystem::path image;
 	std::string fsck_fat;
 };
 
-TEST_F(Interop, MtoolsSeesAnEmpty720KDisk)
+TEST_F(Interop, MtoolsReadsAnEmpty720KDisk)
 {
-	const std::string info = run("minfo -i " + quoted(image) + " ::");
-	for (const char *fact : { "sectors per track: 9", "heads: 2", "cylinders: 80", "media byte: f9",
-			 "sector size: 512 bytes", "cluster size: 2 sectors", "fats: 2", "max available root directory slots: 112",
-			 "small size: 1440 sectors", "sectors per fat: 3" })
-		EXPECT_NE(info.find(fact), std::string::npos) << "minfo lacks \"" << fact << "\":\n" << info;
+	expect_readings(capture("minfo -i " + quoted(image) + " ::"),
+		{ { "sectors per track", "sectors per track:? *([0-9]+)", 9 }, { "heads", "heads:? *([0-9]+)", 2 },
+			{ "cylinders", "cylinders:? *([0-9]+)", 80 },
+			{ "media byte", "media byte:? *(?:0x)?([0-9a-f]+)", 0xF9, 16 },
+			{ "bytes per sector", "sector size:? *([0-9]+)", 512 },
+			{ "sectors per cluster", "cluster size:? *([0-9]+)", 2 }, { "FATs", "fats:? *([0-9]+)", 2 },
+			{ "root directory entries", "root directory slots:? *([0-9]+)", 112 },
+			{ "sectors", "small size:? *([0-9]+)", 1440 }, { "sectors per FAT", "sectors per fat:? *([0-9]+)", 3 } });
 
-	const std::string listing = run("mdir -i " + quoted(image) + " ::");
-	EXPECT_NE(listing.find("No files"), std::string::npos) << listing;
-	std::smatch free;
-	ASSERT_TRUE(std::regex_search(listing, free, std::regex("([0-9 ]+) bytes free"))) << listing;
-	EXPECT_EQ(std::regex_replace(free[1].str(), std::regex(" "), ""), "730112");
+	// A bare listing names each file on a line of its own: none.
+	const std::string names = capture("mdir -b -i " + quoted(image) + " ::");
+	EXPECT_EQ(names.substr(0, names.find("(mdir")), "") << names;
+	expect_readings(
+		capture("mdir -i " + quoted(image) + " ::"), { { "bytes free", "([0-9][0-9 ,.']*) bytes free", 730112 } });
 }
 
 TEST_F(Interop, AFileCopiedInComesBackOutIdentical)
@@ -124,24 +148,39 @@ TEST_F(Interop, AFileCopiedInComesBackOutIdentical)
 		byte = static_cast<unsigned char>(random());
 	write_file(dir / "in.bin", content);
 
-	run("mcopy -i " + quoted(image) + " " + quoted(dir / "in.bin") + " ::DATA.BIN");
-	run("mcopy -i " + quoted(image) + " ::DATA.BIN " + quoted(dir / "out.bin"));
-	EXPECT_EQ(read_file(dir / "out.bin"), content);
+	const std::string in = capture("mcopy -i " + quoted(image) + " " + quoted(dir / "in.bin") + " ::DATA.BIN");
+	const std::string out = capture("mcopy -i " + quoted(image) + " ::DATA.BIN " + quoted(dir / "out.bin"));
+	EXPECT_EQ(read_file(dir / "out.bin"), content) << in << out;
 
 	// 300000 bytes take 293 clusters of 1024 bytes; the FAT must agree.
-	const std::string check = run(fsck_fat + " -n " + quoted(image), 1);
-	EXPECT_NE(check.find("1 files, 293/713 clusters"), std::string::npos) << check;
+	expect_readings(capture(fsck_fat + " -n " + quoted(image)),
+		{ { "files", "([0-9]+) files?,", 1 }, { "clusters in use", "([0-9]+)/[0-9]+ clusters", 293 } });
 }
 
-// fsck.fat exits 1 only for its remark on the empty volume-label field, which
-// a disk without an extended boot record has; what matters is what it counts.
-TEST_F(Interop, FsckCountsAllClustersFree)
+// fsck.fat -n counts and changes nothing; left to repair a copy, it finds
+// nothing to mend beyond the label field that a disk without an extended boot
+// record lacks, and which it may fill in.
+TEST_F(Interop, FsckCountsAllClustersFreeAndFindsNothingToMend)
 {
-	const std::string check = run(fsck_fat + " -n -v " + quoted(image), 1);
-	for (const char *fact : { "713 data clusters (730112 bytes)", "Media byte 0xf9", "2 FATs, 12 bit entries",
-			 "112 root directory entries", "1440 sectors total", "0 files, 0/713 clusters" })
-		EXPECT_NE(check.find(fact), std::string::npos) << "fsck.fat lacks \"" << fact << "\":\n" << check;
-	EXPECT_EQ(check.find("FATs differ"), std::string::npos) << check;
+	const Bytes before = read_file(image);
+	expect_readings(capture(fsck_fat + " -n -v " + quoted(image)),
+		{ { "data clusters", "([0-9]+) data clusters", 713 },
+			{ "media byte", "media byte:? *(?:0x)?([0-9a-f]+)", 0xF9, 16 }, { "FATs", "([0-9]+) FATs", 2 },
+			{ "bits per FAT entry", "([0-9]+) bit entries", 12 },
+			{ "root directory entries", "([0-9]+) root directory entries", 112 },
+			{ "sectors", "([0-9]+) sectors total", 1440 }, { "files", "([0-9]+) files?,", 0 },
+			{ "clusters in use", "([0-9]+)/[0-9]+ clusters", 0 }, { "clusters", "[0-9]+/([0-9]+) clusters", 713 } });
+	EXPECT_EQ(read_file(image), before) << "fsck.fat -n changed the image";
+
+	const std::filesystem::path copy = dir / "repaired.img";
+	write_file(copy, before);
+	const std::string repair = capture(fsck_fat + " -a " + quoted(copy));
+	const Bytes repaired = read_file(copy);
+	ASSERT_EQ(repaired.size(), before.size()) << repair;
+	for (std::size_t at = 0; at < before.size(); at++) {
+		const bool may_change = at >= EXTENDED_BOOT_RECORD_START && at < EXTENDED_BOOT_RECORD_END;
+		ASSERT_TRUE(may_change || repaired[at] == before[at]) << "fsck.fat -a changed byte " << at << ":\n" << repair;
+	}
 }
 
 } // namespace

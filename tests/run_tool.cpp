@@ -60,11 +60,11 @@ std::filesystem::path tool_path()
 
 // Windows has no size limit on files, and the wrapper is valgrind's, which Wine cannot run.
 RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd, long long /*size_limit*/,
-	const std::vector<std::string> & /*wrapper*/)
+	const std::vector<std::string> & /*wrapper*/, const std::filesystem::path &program)
 {
-	const std::wstring tool = tool_path().wstring();
+	const std::wstring tool = program.wstring();
 	if (!std::filesystem::exists(tool)) {
-		ADD_FAILURE() << "the tool is missing: " << tool_path();
+		ADD_FAILURE() << "the tool is missing: " << program;
 		return { -1, "", "" };
 	}
 	std::wstring command = quoted(tool);
@@ -151,9 +151,9 @@ std::filesystem::path tool_path()
 }
 
 RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd, long long size_limit,
-	const std::vector<std::string> &wrapper)
+	const std::vector<std::string> &wrapper, const std::filesystem::path &program)
 {
-	const std::string tool = tool_path().string();
+	const std::string tool = program.string();
 	if (!std::filesystem::exists(tool)) {
 		ADD_FAILURE() << "the tool is missing: " << tool;
 		return { -1, "", "" };
@@ -183,10 +183,12 @@ RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::
 		if (chdir(cwd.c_str()) != 0)
 			_exit(126);
 		// The size limit's signal as a user's shell leaves it, whatever the
-		// test's parent ignores: surviving it is the tool's own business.
+		// test or its launcher ignores: surviving it is the tool's own business.
+		if (std::signal(SIGXFSZ, SIG_DFL) == SIG_ERR)
+			_exit(126);
 		if (size_limit != NO_SIZE_LIMIT) {
 			const rlimit limit = { rlim_t(size_limit), rlim_t(size_limit) };
-			if (std::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+			if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
 				_exit(126);
 		}
 		if (wrapper.empty())

@@ -31,8 +31,11 @@ trap cleanup EXIT
 # gives no verdict.
 trap 'echo "wine isolation: interrupted" >&2; exit 130' INT
 trap 'echo "wine isolation: stopped" >&2; exit 143' TERM
-export HOME=$home WINEDEBUG=-all
+# Its Wine server's folder goes in that HOME too, so nothing of the proof's
+# outlives it; the test runs keep theirs in their own build trees.
+export HOME=$home TMPDIR=$home/tmp WINEDEBUG=-all
 unset WINEPREFIX
+mkdir "$TMPDIR"
 wine cmd /c exit >/dev/null 2>&1 # makes the prefix
 mkfifo "$home/keys"
 exec 3<>"$home/keys"
