@@ -30,7 +30,8 @@ macro(nullform_require_sanitizers)
 	add_link_options(-fsanitize=address,undefined)
 endmacro()
 
-# Links TARGET as it ships: statically where the toolchain can, and in an
+# Links TARGET as it ships: statically where the toolchain can (and then says
+# so in its property NULLFORM_LINKED_STATICALLY, for the packages), and in an
 # optimized build stripped by the linker itself, with nothing in it that
 # differs from one link to the next, so that packaging has nothing to change.
 function(nullform_link_as_shipped target)
@@ -43,9 +44,20 @@ function(nullform_link_as_shipped target)
 		if(NULLFORM_CAN_LINK_STATICALLY)
 			# Runs anywhere it is copied, and starts with no dynamic loader to pay for.
 			target_link_options(${target} PRIVATE -static)
+			set_property(TARGET ${target} PROPERTY NULLFORM_LINKED_STATICALLY ON)
 		else()
 			message(STATUS "This toolchain cannot link statically (for glibc, a static C library such as "
 				"glibc-static is needed): ${target} is linked dynamically")
+		endif()
+	endif()
+
+	get_target_property(static ${target} NULLFORM_LINKED_STATICALLY)
+	if(NOT static AND NOT WIN32)
+		# Linked dynamically, it binds every symbol at start and then makes
+		# the table read-only, as Debian's hardening asks of its programs.
+		check_linker_flag(CXX "LINKER:-z,relro,-z,now" NULLFORM_LINKER_BINDS_NOW)
+		if(NULLFORM_LINKER_BINDS_NOW)
+			target_link_options(${target} PRIVATE "LINKER:-z,relro,-z,now")
 		endif()
 	endif()
 

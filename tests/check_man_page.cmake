@@ -12,12 +12,15 @@ if(NOT MANDOC)
 endif()
 
 # Whether the pages in SEE ALSO are installed, and indexed, is the machine's
-# business, not the page's: those remarks alone are let through.
+# business, not the page's, and a page made before its release's date is
+# dated in the future: those remarks alone are let through. What else lint
+# says fails the test, after the checks below have had their say too.
 execute_process(COMMAND ${MANDOC} -T lint -W style ${MAN_PAGE}
 	OUTPUT_VARIABLE lint ERROR_VARIABLE lint RESULT_VARIABLE failed)
-string(REGEX REPLACE "mandoc: [^\n]*(mandoc.db|makewhatis|referenced manual not found)[^\n]*\n?" "" lint "${lint}")
+string(REGEX REPLACE "mandoc: [^\n]*(mandoc.db|makewhatis|referenced manual not found|date in the future)[^\n]*\n?" ""
+	lint "${lint}")
 if(NOT lint STREQUAL "")
-	message(FATAL_ERROR "mandoc -T lint -W style has something to say:\n${lint}")
+	message(SEND_ERROR "mandoc -T lint -W style has something to say:\n${lint}")
 endif()
 
 # The page as man shows it in a window of 60 columns. Bold and underlined
@@ -55,22 +58,8 @@ foreach(line IN LISTS lines)
 	list(APPEND shown "${line}")
 endforeach()
 
-file(GLOB sources ${SOURCE_DIR}/*.cpp)
-set(messages "")
-foreach(source IN LISTS sources)
-	file(READ ${source} text)
-	string(REGEX MATCHALL "fputs\\(\"[^\"]*\", stderr\\)" calls "${text}")
-	foreach(call IN LISTS calls)
-		string(REGEX REPLACE "^fputs\\(\"(.*)\\\\n\", stderr\\)$" "\\1" message "${call}")
-		list(APPEND messages "${message}")
-	endforeach()
-endforeach()
-list(REMOVE_DUPLICATES messages)
-list(LENGTH messages count)
-if(count LESS 4)
-	message(FATAL_ERROR "found only ${count} messages in ${SOURCE_DIR}: ${messages}")
-endif()
-
+include(${CMAKE_CURRENT_LIST_DIR}/messages.cmake)
+nullform_messages(messages)
 foreach(message IN LISTS messages)
 	list(FIND shown "${message}" at)
 	if(at EQUAL -1)
