@@ -1,6 +1,7 @@
 #include "run_tool.h"
 #include "support.h"
 
+#include <fstream>
 #include <set>
 
 #ifdef _WIN32
@@ -83,6 +84,35 @@ std::string path_case_name(const ::testing::TestParamInfo<std::string> &info)
 INSTANTIATE_TEST_SUITE_P(Paths, CliCannotOpen, ::testing::Values("", "folder", "missing/blank.sav"), path_case_name);
 
 #ifdef _WIN32
+
+// The README's lines for the Command Prompt, in its ```bat blocks, run as
+// printed in the folder that holds nullform.exe, one after the other: each
+// writes what it names, and each status shows as the README says.
+TEST_F(Cli, TheReadmesCommandPromptLinesWorkAsPrinted)
+{
+	std::ifstream readme(program_dir() / "README.md");
+	ASSERT_TRUE(readme.is_open()) << "no README.md beside the test program";
+	std::string script = "@echo off\r\n";
+	bool in_block = false;
+	for (std::string line; std::getline(readme, line);) {
+		if (line.rfind("```", 0) == 0)
+			in_block = !in_block && line == "```bat";
+		else if (in_block)
+			script += line + "\r\n";
+	}
+	write_file(dir / "readme.cmd", Bytes(script.begin(), script.end()));
+	std::filesystem::copy_file(tool_path(), dir / "nullform.exe");
+	const char *shell = std::getenv("ComSpec");
+	ASSERT_NE(shell, nullptr) << "no ComSpec in the environment";
+
+	const RunResult r = run_tool({ "/c", "readme.cmd" }, dir, NO_SIZE_LIMIT, {}, std::filesystem::u8path(shell));
+	EXPECT_EQ(r.out, "0\r\n1\r\n") << "the statuses that the README's lines show:\n" << script;
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(
+		entries(dir), (std::set<std::filesystem::path>{ "blank.sav", "my disk.sav", "nullform.exe", "readme.cmd" }));
+	EXPECT_EQ(read_file(dir / "blank.sav"), expected_save_file());
+	EXPECT_EQ(read_file(dir / "my disk.sav"), expected_save_file());
+}
 
 // An emulator may hold the save file open, sharing it with nobody, while the
 // user runs the tool: it cannot open the file and must leave it as it is.

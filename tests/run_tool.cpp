@@ -18,9 +18,13 @@ std::wstring widen(const std::string &utf8)
 	return wide;
 }
 
-// Enough for the arguments used here: none holds a quote or ends in a backslash.
+// Quotes an argument that is empty or holds a blank, as a user would; enough
+// for the arguments used here, none of which holds a quote or ends in a
+// backslash. cmd.exe takes its switches unquoted only.
 std::wstring quoted(const std::wstring &arg)
 {
+	if (!arg.empty() && arg.find_first_of(L" \t") == std::wstring::npos)
+		return arg;
 	return L"\"" + arg + L"\"";
 }
 
