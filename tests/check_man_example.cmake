@@ -1,7 +1,7 @@
 # Runs the EXAMPLES of MAN_PAGE as a user copies them from the page, with the
 # tool in TOOL_DIR first on PATH: in a new folder, then twice in a folder
 # where blank.img held other data. Each run must end well and leave the same
-# image, byte for byte. WORK is the folder to run them in.
+# image, byte for byte. They run in a folder of their own under TMP_DIR.
 cmake_policy(VERSION 3.25...3.31)
 set(reason "")
 find_program(mdir mdir)
@@ -43,7 +43,9 @@ string(REPLACE "${semicolon}" ";" script "${script}")
 string(REPLACE "${backslash}" "\\" script "${script}")
 message(STATUS "The examples:\n${script}")
 
-file(REMOVE_RECURSE ${WORK})
+# Two test runs at once each have their own.
+string(RANDOM LENGTH 12 suffix)
+set(WORK ${TMP_DIR}/man_page_example-${suffix})
 file(MAKE_DIRECTORY ${WORK}/new ${WORK}/used)
 file(WRITE ${WORK}/script.sh "${script}")
 string(REPEAT "a file's text, written here earlier\n" 30000 earlier)
