@@ -2,30 +2,16 @@
 # tool in TOOL_DIR first on PATH: in a new folder, then twice in a folder
 # where blank.img held other data. Each run must end well and leave the same
 # image, byte for byte. They run in a folder of their own under TMP_DIR.
-cmake_policy(VERSION 3.25...3.31)
-set(reason "")
+include(${CMAKE_CURRENT_LIST_DIR}/papers.cmake)
 find_program(mdir mdir)
 if(NOT MANDOC)
-	set(reason "mandoc is not installed (Debian: mandoc)")
+	nullform_skip("mandoc is not installed (Debian: mandoc)")
 elseif(NOT mdir)
-	set(reason "mdir is not installed (Debian: mtools)")
-endif()
-if(reason)
-	if(DEFINED ENV{NULLFORM_REQUIRE_CHECKS})
-		message(FATAL_ERROR "${reason}, and NULLFORM_REQUIRE_CHECKS asks for every check")
-	endif()
-	message("Skipped: ${reason}")
-	return()
+	nullform_skip("mdir is not installed (Debian: mtools)")
 endif()
 
-execute_process(COMMAND ${MANDOC} -T ascii ${MAN_PAGE} OUTPUT_VARIABLE page RESULT_VARIABLE failed)
-if(failed)
-	message(FATAL_ERROR "mandoc -T ascii ${MAN_PAGE} failed")
-endif()
-string(ASCII 8 backspace)
-string(REGEX REPLACE ".${backspace}" "" page "${page}")
-string(REGEX REPLACE ".*\nEXAMPLES\n" "" examples "${page}")
-string(REGEX REPLACE "\n[A-Z][A-Z ]+\n.*" "" examples "${examples}")
+nullform_render_man_page(page 80)
+nullform_examples(examples "${page}")
 # The commands are the lines after a prompt, $ or >. Their semicolons and
 # backslashes are kept apart from CMake's list separator and its escape
 # meanwhile.

@@ -1,14 +1,9 @@
 # Fails unless MAN_PAGE lints clean with MANDOC and shows every message that
 # the sources in SOURCE_DIR print, each on a line of its own, exactly as
 # printed: mdoc takes some words of a message for macros unless escaped.
-cmake_policy(VERSION 3.25...3.31)
+include(${CMAKE_CURRENT_LIST_DIR}/papers.cmake)
 if(NOT MANDOC)
-	set(reason "mandoc is not installed (Debian: mandoc)")
-	if(DEFINED ENV{NULLFORM_REQUIRE_CHECKS})
-		message(FATAL_ERROR "${reason}, and NULLFORM_REQUIRE_CHECKS asks for every check")
-	endif()
-	message("Skipped: ${reason}")
-	return()
+	nullform_skip("mandoc is not installed (Debian: mandoc)")
 endif()
 
 # Whether the pages in SEE ALSO are installed, and indexed, is the machine's
@@ -23,23 +18,9 @@ if(NOT lint STREQUAL "")
 	message(SEND_ERROR "mandoc -T lint -W style has something to say:\n${lint}")
 endif()
 
-# The page as man shows it in a window of 60 columns. Bold and underlined
-# letters come as overstrikes: keep the letters alone.
-execute_process(COMMAND ${MANDOC} -T ascii -O width=60 ${MAN_PAGE} OUTPUT_VARIABLE page RESULT_VARIABLE failed)
-if(failed)
-	message(FATAL_ERROR "mandoc -T ascii ${MAN_PAGE} failed")
-endif()
-string(ASCII 8 backspace)
-string(REGEX REPLACE ".${backspace}" "" page "${page}")
-
-# The examples, which are not wrapped, fit that window.
-string(FIND "${page}" "\nEXAMPLES\n" start)
-if(start EQUAL -1)
-	message(FATAL_ERROR "no EXAMPLES section found")
-endif()
-string(SUBSTRING "${page}" ${start} -1 examples)
-string(SUBSTRING "${examples}" 10 -1 examples)
-string(REGEX REPLACE "\n[A-Z][A-Z ]+\n.*" "" examples "${examples}")
+# The examples, which are not wrapped, fit a window of 60 columns.
+nullform_render_man_page(page 60)
+nullform_examples(examples "${page}")
 # A backslash before the list separator would join two lines into one item.
 string(REPLACE "\\" "/" examples "${examples}")
 string(REPLACE ";" "," examples "${examples}")
@@ -58,7 +39,6 @@ foreach(line IN LISTS lines)
 	list(APPEND shown "${line}")
 endforeach()
 
-include(${CMAKE_CURRENT_LIST_DIR}/messages.cmake)
 nullform_messages(messages)
 foreach(message IN LISTS messages)
 	list(FIND shown "${message}" at)

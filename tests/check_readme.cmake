@@ -1,7 +1,6 @@
 # Fails unless README.md, in README, quotes every message that the sources in
 # SOURCE_DIR print, each in backquotes, exactly as printed.
-cmake_policy(VERSION 3.25...3.31)
-include(${CMAKE_CURRENT_LIST_DIR}/messages.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/papers.cmake)
 nullform_messages(messages)
 file(READ ${README} text)
 foreach(message IN LISTS messages)

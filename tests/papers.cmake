@@ -1,0 +1,58 @@
+# What the checks of the papers, run with cmake -P, share.
+cmake_policy(VERSION 3.25...3.31)
+
+# Ends the check for want of a tool: skipped, or failed where
+# NULLFORM_REQUIRE_CHECKS asks for every check, as in CI.
+macro(nullform_skip reason)
+	if(DEFINED ENV{NULLFORM_REQUIRE_CHECKS})
+		message(FATAL_ERROR "${reason}, and NULLFORM_REQUIRE_CHECKS asks for every check")
+	endif()
+	message("Skipped: ${reason}")
+	return()
+endmacro()
+
+# Sets OUT to MAN_PAGE as man shows it in a window WIDTH columns wide. Bold
+# and underlined letters come as overstrikes: the letters alone are kept.
+function(nullform_render_man_page out width)
+	execute_process(COMMAND ${MANDOC} -T ascii -O width=${width} ${MAN_PAGE} OUTPUT_VARIABLE page
+		RESULT_VARIABLE failed)
+	if(failed)
+		message(FATAL_ERROR "mandoc -T ascii ${MAN_PAGE} failed")
+	endif()
+	string(ASCII 8 backspace)
+	string(REGEX REPLACE ".${backspace}" "" page "${page}")
+	set(${out} "${page}" PARENT_SCOPE)
+endfunction()
+
+# Sets OUT to the EXAMPLES section of a rendered page, without its heading.
+function(nullform_examples out page)
+	string(FIND "${page}" "\nEXAMPLES\n" start)
+	if(start EQUAL -1)
+		message(FATAL_ERROR "no EXAMPLES section found")
+	endif()
+	math(EXPR start "${start} + 10")
+	string(SUBSTRING "${page}" ${start} -1 examples)
+	string(REGEX REPLACE "\n[A-Z][A-Z ]+\n.*" "" examples "${examples}")
+	set(${out} "${examples}" PARENT_SCOPE)
+endfunction()
+
+# Sets OUT to every message that the sources in SOURCE_DIR print on standard
+# error, without its line end, as the papers quote them.
+function(nullform_messages out)
+	file(GLOB sources ${SOURCE_DIR}/*.cpp)
+	set(messages "")
+	foreach(source IN LISTS sources)
+		file(READ ${source} text)
+		string(REGEX MATCHALL "fputs\\(\"[^\"]*\", stderr\\)" calls "${text}")
+		foreach(call IN LISTS calls)
+			string(REGEX REPLACE "^fputs\\(\"(.*)\\\\n\", stderr\\)$" "\\1" message "${call}")
+			list(APPEND messages "${message}")
+		endforeach()
+	endforeach()
+	list(REMOVE_DUPLICATES messages)
+	list(LENGTH messages count)
+	if(count LESS 4)
+		message(FATAL_ERROR "found only ${count} messages in ${SOURCE_DIR}: ${messages}")
+	endif()
+	set(${out} "${messages}" PARENT_SCOPE)
+endfunction()
