@@ -23,7 +23,7 @@ pids=()
 cleanup() {
 	[ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || :
 	exec 3>&-
-	HOME=$home wineserver --kill 2>/dev/null || :
+	HOME=$home own_tmp wineserver --kill 2>/dev/null || :
 	rm -rf "$home"
 }
 trap cleanup EXIT
@@ -31,15 +31,16 @@ trap cleanup EXIT
 # gives no verdict.
 trap 'echo "wine isolation: interrupted" >&2; exit 130' INT
 trap 'echo "wine isolation: stopped" >&2; exit 143' TERM
-# Its Wine server's folder goes in that HOME too, so nothing of the proof's
-# outlives it; the test runs keep theirs in their own build trees.
-export HOME=$home TMPDIR=$home/tmp WINEDEBUG=-all
-unset WINEPREFIX
-mkdir "$TMPDIR"
-wine cmd /c exit >/dev/null 2>&1 # makes the prefix
+# Its Wine server's folder goes in that HOME too, in a /tmp of its own as the
+# tests have theirs, so that nothing of the proof's outlives it.
+own_tmp() { sh tests/private_tmp.sh "$home/tmp" "$@"; }
+export HOME=$home WINEDEBUG=-all
+unset WINEPREFIX TMPDIR
+mkdir "$home/tmp"
+own_tmp wine cmd /c exit >/dev/null 2>&1 # makes the prefix
 mkfifo "$home/keys"
 exec 3<>"$home/keys"
-wine cmd /c pause <"$home/keys" >/dev/null 2>&1 &
+own_tmp wine cmd /c pause <"$home/keys" >/dev/null 2>&1 &
 user_program=$!
 pids+=("$user_program")
 sleep 2
