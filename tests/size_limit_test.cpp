@@ -63,18 +63,19 @@ TEST_F(SizeLimit, AnUnbufferedWriterStopsAtTheWriteThatMeetsIt)
 	// Plain tests, so the static analysis sees the stream closed on every path.
 	if (stream == nullptr)
 		FAIL() << "cannot create " << path;
-	int fds[2];
-	if (std::setvbuf(stream, nullptr, _IONBF, 0) != 0 || make_pipe(fds) != 0) {
-		(void)std::fclose(stream);
-		FAIL() << "cannot turn off the stream's buffer or make a pipe";
-	}
+	int fds[2] = { -1, -1 };
 	const int saved_stderr = dup(2);
-	dup2(fds[1], 2);
+	if (std::setvbuf(stream, nullptr, _IONBF, 0) != 0 || make_pipe(fds) != 0 || saved_stderr == -1 ||
+		dup2(fds[1], 2) == -1) {
+		(void)std::fclose(stream);
+		FAIL() << "cannot turn off the stream's buffer, or send standard error to a pipe";
+	}
 	const int status = write_save_stream(stream);
 	(void)std::fflush(stderr);
-	dup2(saved_stderr, 2);
+	const bool restored = dup2(saved_stderr, 2) != -1;
 	close(saved_stderr);
 	close(fds[1]);
+	ASSERT_TRUE(restored) << "cannot give standard error back";
 	char err[64] = {};
 	const auto got = read(fds[0], err, sizeof err - 1);
 	close(fds[0]);
