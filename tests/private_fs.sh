@@ -4,11 +4,11 @@
 # system of one 4 KiB page mounted at DIR, and tells it so by NULLFORM_FULL_FS.
 # No other process sees the mount, and it goes away with the namespace's last
 # process, however the test ends: two test runs never meet, and an interrupted
-# one leaves nothing mounted. Root gets a mount namespace alone; any other user
-# a user namespace around it, where the system allows them. Where neither can
-# be had, COMMAND runs without the mount and learns why from
-# NULLFORM_FULL_FS_MISSING.
+# one leaves nothing mounted. Where no namespace can be had (tests/namespace.sh),
+# COMMAND runs without the mount and learns why from NULLFORM_FULL_FS_MISSING.
 set -u
+# shellcheck source=tests/namespace.sh
+. "$(dirname "$0")/namespace.sh"
 inside=false
 if [ "$1" = --inside-namespace ]; then
 	inside=true
@@ -24,15 +24,8 @@ esac
 
 if ! $inside; then
 	mkdir -p "$dir" || exit 1
-	namespaces="--mount --propagation private"
-	[ "$(id -u)" = 0 ] || namespaces="--user --map-root-user $namespaces"
-	# Asked first, so that a refusal is told apart from the test's own failure.
-	# shellcheck disable=SC2086
-	if refused=$(unshare $namespaces true 2>&1); then
-		exec unshare $namespaces -- sh "$0" --inside-namespace "$dir" "$@"
-	fi
-	NULLFORM_FULL_FS_MISSING="no mount namespace of the test's own (unshare $namespaces: ${refused:-not found})" \
-		exec "$@"
+	in_own_namespace "$0" "$dir" "$@"
+	NULLFORM_FULL_FS_MISSING="no mount namespace of the test's own ($refused)" exec "$@"
 fi
 
 if refused=$(mount -t tmpfs -o size=4k,nr_inodes=16,mode=0777 nullform-full-fs "$dir" 2>&1); then

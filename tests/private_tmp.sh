@@ -6,26 +6,19 @@
 # instead of outliving the test run. Every Wine program of a build tree's
 # tests runs so, and they all meet in DIR. The rest of the file system stays
 # as it is: a build tree that lies in /tmp is bound into DIR at its place.
-# Root gets a mount namespace alone; any other user a user namespace around
-# it, where the system allows them. Where neither can be had, COMMAND runs
-# as it is, and Wine's folder is left in /tmp.
+# Where no namespace can be had (tests/namespace.sh), COMMAND runs as it is,
+# and Wine's folder is left in /tmp.
 set -u
-inside=false
-if [ "$1" = --inside-namespace ]; then
-	inside=true
+# shellcheck source=tests/namespace.sh
+. "$(dirname "$0")/namespace.sh"
+if [ "$1" != --inside-namespace ]; then
+	in_own_namespace "$0" "$@"
 	shift
+	exec "$@"
 fi
+shift
 dir=$1
 shift
-
-if ! $inside; then
-	namespaces="--mount --propagation private"
-	[ "$(id -u)" = 0 ] || namespaces="--user --map-root-user $namespaces"
-	# shellcheck disable=SC2086
-	unshare $namespaces true 2>/dev/null || exec "$@"
-	# shellcheck disable=SC2086
-	exec unshare $namespaces -- sh "$0" --inside-namespace "$dir" "$@"
-fi
 
 case $dir in
 /tmp/*)
