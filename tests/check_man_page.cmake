@@ -1,6 +1,8 @@
-# Fails unless MAN_PAGE lints clean with MANDOC and shows every message that
-# the sources in SOURCE_DIR print, each on a line of its own, exactly as
-# printed: mdoc takes some words of a message for macros unless escaped.
+# Fails unless MAN_PAGE, made from doc/nullform.1.in, lints clean with
+# MANDOC, shows every message that the sources in SOURCE_DIR print, each on a
+# line of its own, exactly as printed (mdoc takes some words of a message for
+# macros unless escaped), and uses each page that it names in SEE ALSO.
+# What it finds is said of doc/nullform.1.in, the page to mend.
 include(${CMAKE_CURRENT_LIST_DIR}/papers.cmake)
 if(NOT MANDOC)
 	nullform_skip("mandoc is not installed (Debian: mandoc)")
@@ -14,8 +16,10 @@ execute_process(COMMAND ${MANDOC} -T lint -W style ${MAN_PAGE}
 	OUTPUT_VARIABLE lint ERROR_VARIABLE lint RESULT_VARIABLE failed)
 string(REGEX REPLACE "mandoc: [^\n]*(mandoc.db|makewhatis|referenced manual not found|date in the future)[^\n]*\n?" ""
 	lint "${lint}")
+string(REPLACE "${MAN_PAGE}" "doc/nullform.1.in" lint "${lint}")
+set(faults "")
 if(NOT lint STREQUAL "")
-	message(SEND_ERROR "mandoc -T lint -W style has something to say:\n${lint}")
+	string(APPEND faults "\n  mandoc -T lint -W style has something to say:\n${lint}")
 endif()
 
 # The examples, which are not wrapped, fit a window of 60 columns.
@@ -28,7 +32,7 @@ string(REPLACE "\n" ";" example_lines "${examples}")
 foreach(line IN LISTS example_lines)
 	string(LENGTH "${line}" width)
 	if(width GREATER 60)
-		message(SEND_ERROR "an example wider than 60 columns (${width}): ${line}")
+		string(APPEND faults "\n  an example is wider than 60 columns (${width}): ${line}")
 	endif()
 endforeach()
 
@@ -40,11 +44,29 @@ foreach(line IN LISTS lines)
 endforeach()
 
 nullform_messages(messages)
-foreach(message IN LISTS messages)
-	list(FIND shown "${message}" at)
-	if(at EQUAL -1)
-		message(SEND_ERROR "the man page does not show the line \"${message}\" as the tool prints it")
+foreach(message at IN ZIP_LISTS messages messages_AT)
+	list(FIND shown "${message}" found)
+	if(found EQUAL -1)
+		string(APPEND faults "\n  it does not show, on a line of its own, \"${message}\", which ${at} prints")
 	else()
 		message(STATUS "shown: ${message}")
 	endif()
 endforeach()
+
+# Each page in SEE ALSO is one that the page speaks of before it.
+string(FIND "${page}" "\nSEE ALSO\n" see_also)
+string(SUBSTRING "${page}" 0 ${see_also} before)
+math(EXPR start "${see_also} + 10")
+string(SUBSTRING "${page}" ${start} -1 after)
+string(REGEX REPLACE "\n[A-Z][A-Z ]+\n.*" "" after "${after}")
+string(REGEX MATCHALL "[a-z.]+\\([0-9]\\)" named "${after}")
+foreach(reference IN LISTS named)
+	string(REGEX REPLACE "\\(.*" "" name "${reference}")
+	string(REGEX MATCH "[^a-z.]${name}[^a-z]" used "${before}")
+	if(NOT used)
+		string(APPEND faults "\n  SEE ALSO names ${reference}, which the page does not use")
+	endif()
+endforeach()
+if(faults)
+	message(FATAL_ERROR "doc/nullform.1.in needs mending:${faults}")
+endif()
