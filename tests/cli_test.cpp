@@ -105,7 +105,7 @@ TEST_F(Cli, TheReadmesCommandPromptLinesWorkAsPrinted)
 	const char *shell = std::getenv("ComSpec");
 	ASSERT_NE(shell, nullptr) << "no ComSpec in the environment";
 
-	const RunResult r = run_tool({ "/c", "readme.cmd" }, dir, NO_SIZE_LIMIT, {}, std::filesystem::u8path(shell));
+	const RunResult r = run_tool({ "/c", "readme.cmd" }, dir, {}, std::filesystem::u8path(shell));
 	EXPECT_EQ(r.out, "0\r\n1\r\n") << "the statuses that the README's lines show:\n" << script;
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(
@@ -135,20 +135,11 @@ TEST_F(Cli, AFileHeldOpenByAnotherProgramIsLeftUntouched)
 
 #else
 
-TEST_F(Cli, FullDeviceFailsWithOneMessage)
-{
-	const RunResult r = run_tool({ "/dev/full" }, dir);
-	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.out, "");
-	EXPECT_EQ(r.err, "Write error.\n");
-}
-
 #ifdef NULLFORM_VALGRIND
 
 struct MemcheckRow {
 	const char *name;
 	const char *path;
-	long long size_limit;
 	int status;
 	const char *message;
 };
@@ -169,7 +160,7 @@ TEST_P(CliMemcheck, NoUninitialisedByteIsUsed)
 	if (std::string(NULLFORM_VALGRIND).empty())
 		SKIP_UNLESS_REQUIRED("valgrind is not installed (Debian: valgrind)");
 	const MemcheckRow &c = GetParam();
-	const RunResult r = run_tool({ c.path }, dir, c.size_limit,
+	const RunResult r = run_tool({ c.path }, dir,
 		{ NULLFORM_VALGRIND, "--tool=memcheck", "--quiet", "--error-exitcode=99", "--vgdb=no" },
 		program_dir() / NULLFORM_MEMCHECK_TOOL);
 	EXPECT_EQ(r.status, c.status) << r.err;
@@ -177,9 +168,8 @@ TEST_P(CliMemcheck, NoUninitialisedByteIsUsed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, CliMemcheck,
-	::testing::Values(MemcheckRow{ "WholeDisk", "blank.sav", NO_SIZE_LIMIT, 0, "" },
-		MemcheckRow{ "SizeLimit", "blank.sav", 4096, 1, "Write error.\n" },
-		MemcheckRow{ "FullDevice", "/dev/full", NO_SIZE_LIMIT, 1, "Write error.\n" }),
+	::testing::Values(
+		MemcheckRow{ "WholeDisk", "blank.sav", 0, "" }, MemcheckRow{ "FullDevice", "/dev/full", 1, "Write error.\n" }),
 	[](const ::testing::TestParamInfo<MemcheckRow> &info) { return std::string(info.param.name); });
 
 #endif

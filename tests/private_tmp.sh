@@ -6,13 +6,19 @@
 # instead of outliving the test run. Every Wine program of a build tree's
 # tests runs so, and they all meet in DIR. The rest of the file system stays
 # as it is: a build tree that lies in /tmp is bound into DIR at its place.
-# Where no namespace can be had (tests/namespace.sh), COMMAND runs as it is,
-# and Wine's folder is left in /tmp.
+# Root gets a mount namespace alone; any other user one inside a user
+# namespace, where the system allows them. Where neither can be had, COMMAND
+# runs as it is, and Wine's folder is left in /tmp.
 set -u
-# shellcheck source=tests/namespace.sh
-. "$(dirname "$0")/namespace.sh"
 if [ "$1" != --inside-namespace ]; then
-	in_own_namespace "$0" "$@"
+	namespaces="--mount --propagation private"
+	[ "$(id -u)" = 0 ] || namespaces="--user --map-root-user $namespaces"
+	# Asked first, so that a refusal is told apart from the command's own failure.
+	# shellcheck disable=SC2086
+	if unshare $namespaces true 2>/dev/null; then
+		# shellcheck disable=SC2086
+		exec unshare $namespaces -- sh "$0" --inside-namespace "$@"
+	fi
 	shift
 	exec "$@"
 fi

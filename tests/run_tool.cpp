@@ -62,8 +62,8 @@ std::filesystem::path tool_path()
 	return program_dir() / "nullform.exe";
 }
 
-// Windows has no size limit on files, and the wrapper is valgrind's, which Wine cannot run.
-RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd, long long /*size_limit*/,
+// The wrapper is valgrind's, which Wine cannot run.
+RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd,
 	const std::vector<std::string> & /*wrapper*/, const std::filesystem::path &program)
 {
 	const std::wstring tool = program.wstring();
@@ -123,7 +123,6 @@ RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::
 #else
 
 #include <csignal>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,7 +153,7 @@ std::filesystem::path tool_path()
 	return program_dir() / "nullform";
 }
 
-RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd, long long size_limit,
+RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd,
 	const std::vector<std::string> &wrapper, const std::filesystem::path &program)
 {
 	const std::string tool = program.string();
@@ -187,14 +186,10 @@ RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::
 		if (chdir(cwd.c_str()) != 0)
 			_exit(126);
 		// The size limit's signal as a user's shell leaves it, whatever the
-		// test or its launcher ignores: surviving it is the tool's own business.
+		// test ignores (tests/size_limit.sh): surviving it is the tool's own
+		// business.
 		if (std::signal(SIGXFSZ, SIG_DFL) == SIG_ERR)
 			_exit(126);
-		if (size_limit != NO_SIZE_LIMIT) {
-			const rlimit limit = { rlim_t(size_limit), rlim_t(size_limit) };
-			if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-				_exit(126);
-		}
 		if (wrapper.empty())
 			execv(tool.c_str(), argv.data());
 		else

@@ -12,8 +12,6 @@ struct RunResult {
 	std::string err; // bytes on standard error
 };
 
-constexpr long long NO_SIZE_LIMIT = -1;
-
 // The folder that holds the running test program.
 std::filesystem::path program_dir();
 
@@ -21,11 +19,10 @@ std::filesystem::path program_dir();
 std::filesystem::path tool_path();
 
 // Runs program, by default the tool that sits beside the test program, with
-// args (UTF-8) in folder cwd; size_limit caps the size of files it writes (not
-// on Windows). A non-empty wrapper is a command that is given the program and
-// args to run, such as valgrind with its options (not on Windows).
+// args (UTF-8) in folder cwd. A non-empty wrapper is a command that is given
+// the program and args to run, such as valgrind with its options (not on
+// Windows).
 RunResult run_tool(const std::vector<std::string> &args, const std::filesystem::path &cwd,
-	long long size_limit = NO_SIZE_LIMIT, const std::vector<std::string> &wrapper = {},
-	const std::filesystem::path &program = tool_path());
+	const std::vector<std::string> &wrapper = {}, const std::filesystem::path &program = tool_path());
 
 #endif

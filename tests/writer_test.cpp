@@ -1,12 +1,8 @@
 #include "nullform.h"
 #include "support.h"
 
-#ifndef _WIN32
+#ifdef __GLIBC__
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -32,77 +28,6 @@ TEST_P(SaveFile, WritesTheEmptyDiskOverAnEarlierFile)
 
 // 0 stands for no earlier file.
 INSTANTIATE_TEST_SUITE_P(EarlierFile, SaveFile, ::testing::Values(0, 1, 7223, 7225, 100000));
-
-#ifndef _WIN32
-
-struct FailingWrite {
-	const char *name;
-	const char *path;  // nullptr: a new file in the test's folder
-	rlim_t size_limit; // RLIM_INFINITY: none
-	const char *message;
-};
-
-void PrintTo(const FailingWrite &c, std::ostream *os)
-{
-	*os << c.name;
-}
-
-class WriteFailure : public TempDirTest, public ::testing::WithParamInterface<FailingWrite> {};
-
-// Without a buffer every record part reaches the file in its own write, so
-// the failing one is known exactly. Runs in a child so the size limit stays there.
-TEST_P(WriteFailure, StopsAtTheFirstFailedWriteWithItsMessage)
-{
-	const FailingWrite &c = GetParam();
-	const std::filesystem::path path = c.path ? std::filesystem::path(c.path) : dir / "disk.sav";
-	int err_pipe[2];
-	ASSERT_EQ(pipe(err_pipe), 0);
-
-	const pid_t child = fork();
-	ASSERT_NE(child, -1);
-	if (child == 0) {
-		dup2(err_pipe[1], STDERR_FILENO);
-		close(err_pipe[0]);
-		if (c.size_limit != RLIM_INFINITY) {
-			const rlimit limit = { c.size_limit, c.size_limit };
-			if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
-				_exit(99);
-		}
-		std::FILE *stream = std::fopen(path.c_str(), "wb");
-		if (stream == nullptr || std::setvbuf(stream, nullptr, _IONBF, 0) != 0)
-			_exit(98);
-		_exit(write_save_stream(stream));
-	}
-	close(err_pipe[1]);
-	std::string err;
-	char chunk[256];
-	for (ssize_t got; (got = read(err_pipe[0], chunk, sizeof chunk)) > 0;)
-		err.append(chunk, static_cast<std::size_t>(got));
-	close(err_pipe[0]);
-	int wait_status = 0;
-	ASSERT_EQ(waitpid(child, &wait_status, 0), child);
-
-	ASSERT_TRUE(WIFEXITED(wait_status));
-	EXPECT_EQ(WEXITSTATUS(wait_status), 1);
-	EXPECT_EQ(err, c.message);
-	if (c.path == nullptr) {
-		// What got through is the start of the disk, and nothing after the failure.
-		const Bytes written = read_file(path);
-		const Bytes expected = expected_save_file();
-		EXPECT_EQ(written, Bytes(expected.begin(), expected.begin() + static_cast<long>(c.size_limit)));
-	}
-}
-
-INSTANTIATE_TEST_SUITE_P(Unbuffered, WriteFailure,
-	::testing::Values(
-		FailingWrite{ "FullDeviceAtTheFirstNumber", "/dev/full", RLIM_INFINITY, "Sector No Write error.\n" },
-		FailingWrite{ "LimitInsideTheBootSector", nullptr, 104, "Write error.\n" },
-		FailingWrite{ "LimitInsideTheSecondNumber", nullptr, 518, "Sector No Write error.\n" },
-		FailingWrite{ "LimitBeforeTheSecondSector", nullptr, 520, "Write error.\n" },
-		FailingWrite{ "LimitBeforeTheLastNumber", nullptr, 6708, "Sector No Write error.\n" }),
-	[](const ::testing::TestParamInfo<FailingWrite> &info) { return std::string(info.param.name); });
-
-#endif
 
 #ifdef __GLIBC__
 
