@@ -141,7 +141,8 @@ Description: write an empty 720 KB floppy disk as an msxPlayer save file
  emulator that holds an empty, freshly formatted double-sided 720 KB floppy
  disk in the FAT12 layout: the boot sector, both copies of the file
  allocation table and an empty root directory, as fourteen sector records.
- The file is always the same 7224 bytes, and every failed write is reported.
+ The file is always the same 7224 bytes. It ends with status 1 on every
+ failure, and prints a message when a write fails.
 ")
 	list(APPEND paths ${root} ${root}/DEBIAN ${root}/DEBIAN/control ${root}/DEBIAN/md5sums)
 	foreach(path IN LISTS paths)

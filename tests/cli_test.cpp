@@ -58,7 +58,7 @@ TEST_P(CliWrites, TheDiskSilentlyAtTheFirstArgument)
 INSTANTIATE_TEST_SUITE_P(Arguments, CliWrites,
 	::testing::Values(Invocation{ "OnePath", { "blank.sav" } },
 		Invocation{ "ExtraArgumentsIgnored", { "blank.sav", "second.sav", "--help" } },
-		Invocation{ "NoExtensionAdded", { "blank" } },
+		Invocation{ "NoExtensionAdded", { "blank" } }, Invocation{ "NoOptions", { "--help" } },
 		Invocation{ "NonAsciiName", { "\xE3\x83\x87\xE3\x82\xA3\xE3\x82\xB9\xE3\x82\xAF 1.sav" } }),
 	[](const ::testing::TestParamInfo<Invocation> &info) { return std::string(info.param.name); });
 
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, CliCannotOpen, ::testing::Values("", "folder", "
 
 // The README's lines for the Command Prompt, in its ```bat blocks, run as
 // printed in the folder that holds nullform.exe, one after the other: each
-// writes what it names, and each status shows as the README says.
+// writes what it names, no more, and each status shows as the README says.
 TEST_F(Cli, TheReadmesCommandPromptLinesWorkAsPrinted)
 {
 	std::ifstream readme(program_dir() / "README.md");
@@ -95,6 +95,7 @@ TEST_F(Cli, TheReadmesCommandPromptLinesWorkAsPrinted)
 	std::string script = "@echo off\r\n";
 	bool in_block = false;
 	for (std::string line; std::getline(readme, line);) {
+		line.erase(0, line.find_first_not_of(' ')); // a block in a list item is indented
 		if (line.rfind("```", 0) == 0)
 			in_block = !in_block && line == "```bat";
 		else if (in_block)
@@ -106,32 +107,56 @@ TEST_F(Cli, TheReadmesCommandPromptLinesWorkAsPrinted)
 	ASSERT_NE(shell, nullptr) << "no ComSpec in the environment";
 
 	const RunResult r = run_tool({ "/c", "readme.cmd" }, dir, {}, std::filesystem::u8path(shell));
-	EXPECT_EQ(r.out, "0\r\n1\r\n") << "the statuses that the README's lines show:\n" << script;
+	// blank.sav and "my disk.sav": 0; a missing folder: 1; /?: 1; NUL: 0.
+	EXPECT_EQ(r.out, "0\r\n1\r\n1\r\n0\r\n") << "the statuses that the README's lines show:\n" << script;
 	EXPECT_EQ(r.err, "");
+	// No "my", no NUL, and no --help after del --help.
 	EXPECT_EQ(
 		entries(dir), (std::set<std::filesystem::path>{ "blank.sav", "my disk.sav", "nullform.exe", "readme.cmd" }));
 	EXPECT_EQ(read_file(dir / "blank.sav"), expected_save_file());
 	EXPECT_EQ(read_file(dir / "my disk.sav"), expected_save_file());
 }
 
-// An emulator may hold the save file open, sharing it with nobody, while the
-// user runs the tool: it cannot open the file and must leave it as it is.
-TEST_F(Cli, AFileHeldOpenByAnotherProgramIsLeftUntouched)
+struct HeldOpen {
+	const char *name;
+	DWORD share; // what the program that holds the file lets others do
+	int status;
+	bool replaced;
+};
+
+void PrintTo(const HeldOpen &c, std::ostream *os)
 {
+	*os << c.name;
+}
+
+class CliHeldOpen : public TempDirTest, public ::testing::WithParamInterface<HeldOpen> {};
+
+// An emulator may hold the save file open while the user runs the tool. What
+// happens is that program's choice, as the README says: a file it lets nobody
+// write is left as it is, and one it shares for writing is replaced.
+TEST_P(CliHeldOpen, AsTheOtherProgramShares)
+{
+	const HeldOpen &c = GetParam();
 	const std::filesystem::path path = dir / "held.sav";
 	const Bytes earlier(1000, 0xEE);
 	write_file(path, earlier);
-	HANDLE held = CreateFileW(path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+	HANDLE held = CreateFileW(path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, c.share, nullptr, OPEN_EXISTING,
 		FILE_ATTRIBUTE_NORMAL, nullptr);
 	ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
 	const RunResult r = run_tool({ "held.sav" }, dir);
 	CloseHandle(held);
 
-	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.status, c.status);
 	EXPECT_EQ(r.out, "");
 	EXPECT_EQ(r.err, "");
-	EXPECT_EQ(read_file(path), earlier);
+	EXPECT_EQ(read_file(path), c.replaced ? expected_save_file() : earlier);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sharing, CliHeldOpen,
+	::testing::Values(HeldOpen{ "SharedWithNobody", 0, 1, false },
+		HeldOpen{ "SharedForReading", FILE_SHARE_READ, 1, false },
+		HeldOpen{ "SharedForWriting", FILE_SHARE_READ | FILE_SHARE_WRITE, 0, true }),
+	[](const ::testing::TestParamInfo<HeldOpen> &info) { return std::string(info.param.name); });
 
 #else
 
