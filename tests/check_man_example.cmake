@@ -11,7 +11,7 @@ elseif(NOT mdir)
 endif()
 
 nullform_render_man_page(page 80)
-nullform_examples(examples "${page}")
+nullform_section(examples "${page}" EXAMPLES)
 # The commands are the lines after a prompt, $ or >. Their semicolons and
 # backslashes are kept apart from CMake's list separator and its escape
 # meanwhile.

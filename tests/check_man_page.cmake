@@ -24,7 +24,7 @@ endif()
 
 # The examples, which are not wrapped, fit a window of 60 columns.
 nullform_render_man_page(page 60)
-nullform_examples(examples "${page}")
+nullform_section(examples "${page}" EXAMPLES)
 # A backslash before the list separator would join two lines into one item.
 string(REPLACE "\\" "/" examples "${examples}")
 string(REPLACE ";" "," examples "${examples}")
@@ -56,9 +56,7 @@ endforeach()
 # Each page in SEE ALSO is one that the page speaks of before it.
 string(FIND "${page}" "\nSEE ALSO\n" see_also)
 string(SUBSTRING "${page}" 0 ${see_also} before)
-math(EXPR start "${see_also} + 10")
-string(SUBSTRING "${page}" ${start} -1 after)
-string(REGEX REPLACE "\n[A-Z][A-Z ]+\n.*" "" after "${after}")
+nullform_section(after "${page}" "SEE ALSO")
 string(REGEX MATCHALL "[a-z.]+\\([0-9]\\)" named "${after}")
 foreach(reference IN LISTS named)
 	string(REGEX REPLACE "\\(.*" "" name "${reference}")

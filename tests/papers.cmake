@@ -24,16 +24,17 @@ function(nullform_render_man_page out width)
 	set(${out} "${page}" PARENT_SCOPE)
 endfunction()
 
-# Sets OUT to the EXAMPLES section of a rendered page, without its heading.
-function(nullform_examples out page)
-	string(FIND "${page}" "\nEXAMPLES\n" start)
+# Sets OUT to the section HEADING of a rendered page, without its heading.
+function(nullform_section out page heading)
+	string(FIND "${page}" "\n${heading}\n" start)
 	if(start EQUAL -1)
-		message(FATAL_ERROR "no EXAMPLES section found")
+		message(FATAL_ERROR "no ${heading} section found")
 	endif()
-	math(EXPR start "${start} + 10")
-	string(SUBSTRING "${page}" ${start} -1 examples)
-	string(REGEX REPLACE "\n[A-Z][A-Z ]+\n.*" "" examples "${examples}")
-	set(${out} "${examples}" PARENT_SCOPE)
+	string(LENGTH "\n${heading}\n" length)
+	math(EXPR start "${start} + ${length}")
+	string(SUBSTRING "${page}" ${start} -1 section)
+	string(REGEX REPLACE "\n[A-Z][A-Z ]+\n.*" "" section "${section}")
+	set(${out} "${section}" PARENT_SCOPE)
 endfunction()
 
 # Sets OUT to every message that the sources in SOURCE_DIR print on standard
