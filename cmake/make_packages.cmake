@@ -93,6 +93,8 @@ function(make_deb)
 	need(DPKG_DEB dpkg)
 	set(root ${work}/deb)
 	stage(${root} /usr)
+	# Debian's name for the license, which lintian looks for.
+	file(RENAME ${root}/usr/share/doc/nullform/LICENSE ${root}/usr/share/doc/nullform/copyright)
 	if(STATIC)
 		# Linked statically on purpose, which lintian asks to be told.
 		file(INSTALL ${SOURCE_DIR}/doc/lintian-overrides DESTINATION ${root}/usr/share/lintian/overrides

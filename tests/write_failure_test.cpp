@@ -2,7 +2,8 @@
 // process of its own under a file size limit, which tests/size_limit.sh puts
 // on this program and so on the tool it starts: a write that meets the limit
 // fails there, on any file system, under Wine as on Linux.
-// tests/CMakeLists.txt reads the table and gives each row its limit.
+// tests/CMakeLists.txt reads the table and gives each row its limit: a row
+// stands on one line of its own, and configure stops on one it cannot read.
 #include "nullform.h"
 #include "run_tool.h"
 #include "support.h"
