@@ -1,7 +1,6 @@
 #include "run_tool.h"
 #include "support.h"
 
-#include <fstream>
 #include <set>
 
 #ifdef _WIN32
@@ -90,17 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, CliCannotOpen, ::testing::Values("", "folder", "
 // writes what it names, no more, and each status shows as the README says.
 TEST_F(Cli, TheReadmesCommandPromptLinesWorkAsPrinted)
 {
-	std::ifstream readme(program_dir() / "README.md");
-	ASSERT_TRUE(readme.is_open()) << "no README.md beside the test program";
 	std::string script = "@echo off\r\n";
-	bool in_block = false;
-	for (std::string line; std::getline(readme, line);) {
-		line.erase(0, line.find_first_not_of(' ')); // a block in a list item is indented
-		if (line.rfind("```", 0) == 0)
-			in_block = !in_block && line == "```bat";
-		else if (in_block)
-			script += line + "\r\n";
-	}
+	for (const std::string &line : readme_lines("## On Windows", "```bat"))
+		script += line + "\r\n";
 	write_file(dir / "readme.cmd", Bytes(script.begin(), script.end()));
 	std::filesystem::copy_file(tool_path(), dir / "nullform.exe");
 	const char *shell = std::getenv("ComSpec");
