@@ -94,14 +94,14 @@ std::vector<std::string> readme_lines(const std::string &part, const std::string
 	std::ifstream readme(program_dir() / "README.md");
 	EXPECT_TRUE(readme.is_open()) << "no README.md beside the test program";
 	std::vector<std::string> lines;
-	bool in_part = false;
+	bool in_part = part.empty();
 	std::string open; // the fence of the block that the line stands in
 	for (std::string line; std::getline(readme, line);) {
 		line.erase(0, line.find_first_not_of(' '));
 		if (line.rfind("```", 0) == 0)
 			open = open.empty() ? line : "";
 		else if (open.empty() && line.rfind("## ", 0) == 0)
-			in_part = line == part;
+			in_part = part.empty() || line == part;
 		else if (in_part && open == fence)
 			lines.push_back(line);
 	}
