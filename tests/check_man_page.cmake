@@ -1,6 +1,6 @@
 # Fails unless MAN_PAGE, made from doc/nullform.1.in, lints clean with
-# MANDOC, shows every message that the sources in SOURCE_DIR print, each on a
-# line of its own, exactly as printed (mdoc takes some words of a message for
+# MANDOC, shows every message that the tool prints (nullform_messages), each on
+# a line of its own, exactly as printed (mdoc takes some words of a message for
 # macros unless escaped), and uses each page that it names in SEE ALSO.
 # What it finds is said of doc/nullform.1.in, the page to mend.
 include(${CMAKE_CURRENT_LIST_DIR}/papers.cmake)
@@ -44,10 +44,10 @@ foreach(line IN LISTS lines)
 endforeach()
 
 nullform_messages(messages)
-foreach(message at IN ZIP_LISTS messages messages_AT)
+foreach(message by IN ZIP_LISTS messages messages_BY)
 	list(FIND shown "${message}" found)
 	if(found EQUAL -1)
-		string(APPEND faults "\n  it does not show, on a line of its own, \"${message}\", which ${at} prints")
+		string(APPEND faults "\n  it does not show, on a line of its own, \"${message}\", which ${by} prints")
 	else()
 		message(STATUS "shown: ${message}")
 	endif()

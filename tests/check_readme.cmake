@@ -1,13 +1,13 @@
-# Fails unless README.md, in README, quotes every message that the sources in
-# SOURCE_DIR print, each in backquotes, exactly as printed.
+# Fails unless README.md, in README, quotes every message that the tool prints
+# (nullform_messages), each in backquotes, exactly as printed.
 include(${CMAKE_CURRENT_LIST_DIR}/papers.cmake)
 nullform_messages(messages)
 file(READ ${README} text)
 set(lacking "")
-foreach(message at IN ZIP_LISTS messages messages_AT)
+foreach(message by IN ZIP_LISTS messages messages_BY)
 	string(FIND "${text}" "`${message}`" found)
 	if(found EQUAL -1)
-		string(APPEND lacking "\n  `${message}`, which ${at} prints")
+		string(APPEND lacking "\n  `${message}`, which ${by} prints")
 	else()
 		message(STATUS "quoted: ${message}")
 	endif()
