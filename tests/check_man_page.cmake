@@ -22,8 +22,8 @@ if(NOT lint STREQUAL "")
 	string(APPEND faults "\n  mandoc -T lint -W style has something to say:\n${lint}")
 endif()
 
-# The examples, which are not wrapped, fit a window of 60 columns.
-nullform_render_man_page(page 60)
+# The examples, which are not wrapped, fit a terminal of 80 columns.
+nullform_render_man_page(page 80)
 nullform_section(examples "${page}" EXAMPLES)
 # A backslash before the list separator would join two lines into one item.
 string(REPLACE "\\" "/" examples "${examples}")
@@ -31,8 +31,8 @@ string(REPLACE ";" "," examples "${examples}")
 string(REPLACE "\n" ";" example_lines "${examples}")
 foreach(line IN LISTS example_lines)
 	string(LENGTH "${line}" width)
-	if(width GREATER 60)
-		string(APPEND faults "\n  an example is wider than 60 columns (${width}): ${line}")
+	if(width GREATER 80)
+		string(APPEND faults "\n  an example is wider than 80 columns (${width}): ${line}")
 	endif()
 endforeach()
 

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, CliCannotOpen, ::testing::Values("", "folder", "
 TEST_F(Cli, TheReadmesCommandPromptLinesWorkAsPrinted)
 {
 	std::string script = "@echo off\r\n";
-	for (const std::string &line : readme_lines("", "```bat"))
+	for (const std::string &line : readme_lines("```bat"))
 		script += line + "\r\n";
 	write_file(dir / "readme.cmd", Bytes(script.begin(), script.end()));
 	std::filesystem::copy_file(tool_path(), dir / "nullform.exe");

@@ -36,36 +36,21 @@ Bytes expand_to_image(const Bytes &save_file)
 	return image;
 }
 
-struct Shell {
-	std::string output; // standard output and standard error
-	int status;         // exit status; -1 when the command did not exit normally
-};
-
-// Runs a shell command to its end.
-Shell run_shell(const std::string &command)
-{
-	Shell r{ "", -1 };
-	// NOLINTNEXTLINE(cert-env33-c): the commands are the test's own, with quoted paths of its own folder
-	std::FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-	if (pipe == nullptr) {
-		r.output = "(cannot run " + command + ")";
-		return r;
-	}
-	char chunk[4096];
-	for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-		r.output.append(chunk, got);
-	const int wait_status = pclose(pipe);
-	if (WIFEXITED(wait_status))
-		r.status = WEXITSTATUS(wait_status);
-	return r;
-}
-
-// What a command printed and how it ended, for the messages of a failed
-// assertion.
+// What a shell command printed, on standard output and standard error, and
+// how it ended, for the messages of a failed assertion.
 std::string capture(const std::string &command)
 {
-	const Shell r = run_shell(command);
-	return r.output + "(" + command + ": exit status " + std::to_string(r.status) + ")\n";
+	// NOLINTNEXTLINE(cert-env33-c): the commands are the test's own, with quoted paths of its own folder
+	std::FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+	if (pipe == nullptr)
+		return "(cannot run " + command + ")\n";
+	std::string output;
+	char chunk[4096];
+	for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+		output.append(chunk, got);
+	const int wait_status = pclose(pipe);
+	const int status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+	return output + "(" + command + ": exit status " + std::to_string(status) + ")\n";
 }
 
 bool on_path(const std::string &tool)
@@ -195,44 +180,6 @@ TEST_F(Interop, FsckCountsAllClustersFreeAndFindsNothingToMend)
 	for (std::size_t at = 0; at < before.size(); at++) {
 		const bool may_change = at >= EXTENDED_BOOT_RECORD_START && at < EXTENDED_BOOT_RECORD_END;
 		ASSERT_TRUE(may_change || repaired[at] == before[at]) << "fsck.fat -a changed byte " << at << ":\n" << repair;
-	}
-}
-
-// The README's lines for these tools, run as a user pastes them, one by one:
-// with a user's PATH and nothing else of this environment, in a folder that
-// holds the disk and its raw image. Each ends with status 0 but one whose
-// comment says "# TOOL VERSION ends with status N", which ends with N where
-// TOOL prints that version; another release's status is its own, as long as
-// the command ran at all.
-TEST_F(Interop, TheReadmesLinesWorkAsPrinted)
-{
-	const std::vector<std::string> lines = readme_lines("## Opening the disk with other tools", "```sh");
-	ASSERT_FALSE(lines.empty()) << "no ```sh lines in the README's part on other tools";
-	const std::filesystem::path user = dir / "user";
-	std::filesystem::create_directory(user);
-	std::filesystem::copy_file(dir / "blank.sav", user / "blank.sav");
-	std::filesystem::copy_file(image, user / "blank.img");
-	const std::regex says_status("# ([^ ]+ [0-9][0-9.]*) ends with status ([0-9]+)$");
-	for (std::size_t i = 0; i < lines.size(); i++) {
-		const std::filesystem::path script = dir / ("line" + std::to_string(i) + ".sh");
-		write_file(script, Bytes(lines[i].begin(), lines[i].end()));
-		const Shell r =
-			run_shell("cd " + quoted(user) + " && env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + quoted(user) +
-				" sh " + quoted(script) + " </dev/null");
-		int expected = 0;
-		std::smatch said;
-		if (std::regex_search(lines[i], said, says_status)) {
-			// A shell's 126 and 127: the command was not found or could not run.
-			const int not_run = 126;
-			if (("\n" + r.output).find("\n" + said[1].str() + " ") == std::string::npos) {
-				EXPECT_LT(r.status, not_run) << "$ " << lines[i] << "\n" << r.output;
-				std::printf(
-					"another release than %s runs; its status %d is its own\n", said[1].str().c_str(), r.status);
-				continue;
-			}
-			expected = std::stoi(said[2].str());
-		}
-		EXPECT_EQ(r.status, expected) << "$ " << lines[i] << "\n" << r.output;
 	}
 }
 

@@ -89,20 +89,17 @@ std::string as_text(const Bytes &bytes)
 	return std::string(bytes.begin(), bytes.end());
 }
 
-std::vector<std::string> readme_lines(const std::string &part, const std::string &fence)
+std::vector<std::string> readme_lines(const std::string &fence)
 {
 	std::ifstream readme(program_dir() / "README.md");
 	EXPECT_TRUE(readme.is_open()) << "no README.md beside the test program";
 	std::vector<std::string> lines;
-	bool in_part = part.empty();
 	std::string open; // the fence of the block that the line stands in
 	for (std::string line; std::getline(readme, line);) {
 		line.erase(0, line.find_first_not_of(' '));
 		if (line.rfind("```", 0) == 0)
 			open = open.empty() ? line : "";
-		else if (open.empty() && line.rfind("## ", 0) == 0)
-			in_part = part.empty() || line == part;
-		else if (in_part && open == fence)
+		else if (open == fence)
 			lines.push_back(line);
 	}
 	return lines;

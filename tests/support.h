@@ -35,10 +35,9 @@ void write_file(const std::filesystem::path &path, const Bytes &bytes);
 std::string as_text(const Bytes &bytes);
 
 // The lines of the README beside the test program that stand in its code
-// blocks opened by fence, such as "```sh", in the part headed part, such as
-// "## On Windows", or in the whole README where part is empty, as a user
-// copies them: a block in a list item loses its indent.
-std::vector<std::string> readme_lines(const std::string &part, const std::string &fence);
+// blocks opened by fence, such as "```bat", as a user copies them: a block in
+// a list item loses its indent.
+std::vector<std::string> readme_lines(const std::string &fence);
 
 // Skips the test for want of a tool, or fails it where NULLFORM_REQUIRE_CHECKS
 // is set, as in CI, where a missing tool is a fault of the machine.

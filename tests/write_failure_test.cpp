@@ -1,15 +1,13 @@
-// Writes that fail at a chosen byte. Each row of the table below runs in a
-// process of its own under a file size limit, which tests/size_limit.sh puts
-// on this program and so on the tool it starts: a write that meets the limit
-// fails there, on any file system, under Wine as on Linux.
-// tests/CMakeLists.txt reads the table and gives each row its limit: a row
-// stands on one line of its own, and configure stops on one it cannot read.
+// Writes that fail at a chosen byte. tests/CMakeLists.txt runs this program
+// once for each of its rows, in a process of its own under the row's file size
+// limit, which tests/size_limit.sh puts on it and so on the tool it starts: a
+// write that meets the limit fails there, on any file system, under Wine as on
+// Linux. The row's limit and message come in the environment.
 #include "nullform.h"
 #include "run_tool.h"
 #include "support.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
@@ -18,25 +16,6 @@
 #endif
 
 namespace {
-
-// No limit, and the path is a device that takes no byte at all.
-constexpr long long FULL_DEVICE = -1;
-
-struct WriteFailure {
-	const char *name;
-	long long limit;     // bytes that the file may hold, or FULL_DEVICE
-	const char *message; // what a writer without a buffer prints: the message of the write that meets the limit
-};
-
-// A record is a 4-byte number and 512 sector bytes, 516 in all.
-constexpr WriteFailure write_failures[] = {
-	{ "InsideASector", 104, "Write error.\n" },
-	{ "AtARecordsEdge", 516, "Sector No Write error.\n" },
-	{ "InsideARecordsNumber", 518, "Sector No Write error.\n" },
-	{ "BeforeTheLastNumber", 6708, "Sector No Write error.\n" },
-	{ "TheLastByte", 7223, "Write error.\n" },
-	{ "FullDevice", FULL_DEVICE, "Sector No Write error.\n" },
-};
 
 int make_pipe(int fds[2])
 {
@@ -53,26 +32,29 @@ protected:
 	{
 		if (const char *why = std::getenv("NULLFORM_SIZE_LIMIT_MISSING"))
 			SKIP_UNLESS_REQUIRED(why);
-		const char *name = std::getenv("NULLFORM_WRITE_FAILURE");
-		if (name == nullptr)
-			SKIP_UNLESS_REQUIRED("no row named: ctest runs each row under its own size limit (tests/size_limit.sh)");
-		for (const WriteFailure &r : write_failures)
-			if (std::strcmp(r.name, name) == 0)
-				row = &r;
-		ASSERT_NE(row, nullptr) << "no row named " << name;
+		const char *limit_set = std::getenv("NULLFORM_WRITE_LIMIT");
+		const char *message_set = std::getenv("NULLFORM_WRITE_MESSAGE");
+		if (limit_set == nullptr || message_set == nullptr)
+			SKIP_UNLESS_REQUIRED("no row given: ctest runs each row under its own size limit (tests/size_limit.sh)");
+		message = std::string(message_set) + "\n";
 		TempDirTest::SetUp();
-		path = row->limit == FULL_DEVICE ? std::filesystem::path("/dev/full") : dir / "disk.sav";
+		full_device = std::string(limit_set) == "unlimited";
+		path = full_device ? std::filesystem::path("/dev/full") : dir / "disk.sav";
+		if (!full_device)
+			limit = std::stoul(limit_set);
 	}
 
 	// What got through: the start of the disk, every byte that the limit let
 	// through and none after the failure.
 	void expect_bytes_let_through() const
 	{
-		if (row->limit != FULL_DEVICE)
-			expect_start_of_the_disk(path, std::size_t(row->limit));
+		if (!full_device)
+			expect_start_of_the_disk(path, limit);
 	}
 
-	const WriteFailure *row = nullptr;
+	bool full_device = false;
+	std::size_t limit = 0; // bytes that the file may hold
+	std::string message;   // what a writer without a buffer prints at the write that meets the limit
 	std::filesystem::path path;
 };
 
@@ -114,11 +96,11 @@ TEST_F(WriteFails, AnUnbufferedWriterStopsAtTheWriteThatFails)
 	close(fds[0]);
 
 	EXPECT_EQ(status, 1);
-	EXPECT_EQ(std::string(err, got > 0 ? std::size_t(got) : 0), row->message);
+	EXPECT_EQ(std::string(err, got > 0 ? std::size_t(got) : 0), message);
 	expect_bytes_let_through();
 	// Windows cannot remove a file that is still open: a writer that returned
 	// without closing its stream.
-	if (row->limit != FULL_DEVICE) {
+	if (!full_device) {
 		std::error_code removed;
 		std::filesystem::remove(path, removed);
 		EXPECT_FALSE(removed) << "cannot remove " << path << ": " << removed.message();

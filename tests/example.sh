@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Usage: example.sh TOOL_DIR PAPER PART
+# Runs the commands of PART of PAPER as a user pastes them into a terminal:
+# all of them at once, twice, in one folder that holds only blank.sav, in a
+# terminal of their own with no input, a user's PATH with TOOL_DIR before it,
+# and nothing else of this environment. A command that asks a question waits
+# for an answer that never comes, and fails the run after two minutes. PAPER is README.md, where PART is a heading and the commands are
+# the lines of its ```sh blocks, or a man page, where PART is a section and the
+# commands are the lines after a $ or > prompt in its displays.
+#
+# Every command must end with status 0, but one whose comment reads
+# "# TOOL VERSION ends with status N". Where TOOL VERSION runs (a line that the
+# run printed starts with "TOOL VERSION "), that command ends with N, and what
+# PART shows of the output (README.md's ```text blocks, the lines of the man
+# page's displays without a prompt) is printed as shown, blank lines aside.
+# Elsewhere, another release of TOOL runs, whose status and words are its own:
+# that command must only have run (a status below 126, which a shell gives a
+# command it cannot find or start).
+set -euo pipefail
+tool_dir=$1 paper=$2 part=$3
+
+skip() {
+	if [ -n "${NULLFORM_REQUIRE_CHECKS:-}" ]; then
+		echo "$1, and NULLFORM_REQUIRE_CHECKS asks for every check" >&2
+		exit 1
+	fi
+	echo "Skipped: $1"
+	exit 0
+}
+command -v mdir >/dev/null || skip "mtools is not installed (Debian: mtools)"
+[ -x /sbin/fsck.fat ] || skip "fsck.fat is not installed (Debian: dosfstools)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+case $paper in
+*.md)
+	awk -v part="$part" -v commands="$work/commands" -v shown="$work/shown" '
+		/^```/ { open = open == "" ? $0 : ""; next }
+		open == "" && /^## / { in_part = $0 == part; next }
+		in_part && open == "```sh" { print >commands }
+		in_part && open == "```text" { print >shown }
+	' "$paper"
+	;;
+*)
+	command -v mandoc >/dev/null || skip "mandoc is not installed (Debian: mandoc)"
+	# mandoc's Markdown gives each line of a display behind a tab.
+	mandoc -T markdown "$paper" >"$work/page.md"
+	awk -v part="# $part" -v commands="$work/commands" -v shown="$work/shown" '
+		/^# / { in_part = $0 == part; next }
+		in_part && /^\t[$>] / { print substr($0, 4) >commands; next }
+		in_part && /^\t/ { print substr($0, 2) >shown }
+	' "$work/page.md"
+	;;
+esac
+touch "$work/commands" "$work/shown"
+if [ ! -s "$work/commands" ]; then
+	echo "$paper: no commands in $part" >&2
+	exit 1
+fi
+echo "The commands of $paper, $part:"
+cat "$work/commands"
+
+# The statuses that the comments give, by line.
+declare -A said_tool=() said_version=() said_status=()
+line=0
+while IFS= read -r command; do
+	line=$((line + 1))
+	if [[ $command =~ "# "([^ ]+)" "([0-9][0-9.]*)" ends with status "([0-9]+)$ ]]; then
+		said_tool[$line]=${BASH_REMATCH[1]}
+		said_version[$line]=${BASH_REMATCH[2]}
+		said_status[$line]=${BASH_REMATCH[3]}
+	fi
+done <"$work/commands"
+
+# Each command that fails adds its status and line to a file; the trap stands
+# on a line of its own before the commands.
+{
+	printf 'trap %q ERR\n' "echo \"\$? \$((LINENO - 1))\" >>$(printf %q "$work/statuses")"
+	cat "$work/commands"
+} >"$work/run.sh"
+
+# Whether the run printed a line that starts with "TOOL VERSION ".
+runs() {
+	awk -v start="$1 " 'index($0, start) == 1 { found = 1 } END { exit !found }' "$work/printed"
+}
+
+mkdir "$work/user"
+"$tool_dir/nullform" "$work/user/blank.sav"
+failed=0
+for run in first second; do
+	: >"$work/statuses"
+	# script(1) gives the commands a terminal, as a user's; it ends each line
+	# with a carriage return too.
+	ended=0
+	(cd "$work/user" && exec env -i PATH="$tool_dir:/usr/local/bin:/usr/bin:/bin" HOME="$work/user" \
+		timeout 120 script -q -e -c "bash $(printf %q "$work/run.sh")" /dev/null) </dev/null >"$work/typed" 2>&1 ||
+		ended=$?
+	if [ "$ended" = 124 ]; then
+		echo "the $run run asked a question, or hung: it did not end in two minutes" >&2
+		failed=1
+	fi
+	tr -d '\r' <"$work/typed" >"$work/printed"
+	echo "== the $run run printed:"
+	cat "$work/printed"
+
+	declare -A seen=()
+	held=yes
+	while read -r status line; do
+		seen[$line]=$status
+		command=$(sed -n "${line}p" "$work/commands")
+		if [ -z "${said_status[$line]:-}" ]; then
+			echo "the $run run: \`$command\` ended with status $status" >&2
+			failed=1
+		elif ! runs "${said_tool[$line]} ${said_version[$line]}"; then
+			held=no
+			echo "another release than ${said_tool[$line]} ${said_version[$line]} runs: its status $status is its own"
+			if [ "$status" -ge 126 ]; then
+				echo "the $run run: \`$command\` did not run (status $status)" >&2
+				failed=1
+			fi
+		fi
+	done <"$work/statuses"
+	for line in "${!said_status[@]}"; do
+		if ! runs "${said_tool[$line]} ${said_version[$line]}"; then
+			held=no
+			continue
+		fi
+		if [ "${seen[$line]:-0}" != "${said_status[$line]}" ]; then
+			echo "the $run run: \`$(sed -n "${line}p" "$work/commands")\` ended with status ${seen[$line]:-0}" >&2
+			failed=1
+		fi
+	done
+	unset seen
+
+	if [ "$held" = yes ] && [ -s "$work/shown" ]; then
+		printed=$(sed '/^$/d' "$work/printed")
+		shown=$(sed '/^$/d' "$work/shown")
+		if [[ $'\n'$printed$'\n' != *$'\n'"$shown"$'\n'* ]]; then
+			echo "the $run run did not print, as $paper shows it:" >&2
+			cat "$work/shown" >&2
+			failed=1
+		fi
+	fi
+done
+exit $failed
