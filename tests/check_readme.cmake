@@ -3,6 +3,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/papers.cmake)
 nullform_messages(messages)
 file(READ ${README} text)
+# A quote that a paragraph's line break falls in is still the same quote.
+string(REGEX REPLACE "[ \t\r\n]+" " " text "${text}")
 set(lacking "")
 foreach(message by IN ZIP_LISTS messages messages_BY)
 	string(FIND "${text}" "`${message}`" found)
