@@ -74,10 +74,12 @@ while IFS= read -r command; do
 done <"$work/commands"
 
 # Each command that fails adds its status and line to a file; the trap stands
-# on a line of its own before the commands.
+# on a line of its own before the commands. A run that reaches their end says
+# so: one that did not start, or was cut short, proves nothing.
 {
 	printf 'trap %q ERR\n' "echo \"\$? \$((LINENO - 1))\" >>$(printf %q "$work/statuses")"
 	cat "$work/commands"
+	printf '\n: >%q\n' "$work/ended"
 } >"$work/run.sh"
 
 # Whether the run printed a line that starts with "TOOL VERSION ".
@@ -90,6 +92,7 @@ mkdir "$work/user"
 failed=0
 for run in first second; do
 	: >"$work/statuses"
+	rm -f "$work/ended"
 	# script(1) gives the commands a terminal, as a user's; it ends each line
 	# with a carriage return too.
 	ended=0
@@ -98,6 +101,9 @@ for run in first second; do
 		ended=$?
 	if [ "$ended" = 124 ]; then
 		echo "the $run run asked a question, or hung: it did not end in two minutes" >&2
+		failed=1
+	elif [ ! -e "$work/ended" ]; then
+		echo "the $run run did not reach the end of the commands (status $ended)" >&2
 		failed=1
 	fi
 	tr -d '\r' <"$work/typed" >"$work/printed"
