@@ -17,7 +17,7 @@
 # that command must only have run (a status below 126, which a shell gives a
 # command it cannot find or start).
 set -euo pipefail
-tool_dir=$1 paper=$2 part=$3
+tool_dir=$(cd "$1" && pwd) paper=$2 part=$3
 
 skip() {
 	if [ -n "${NULLFORM_REQUIRE_CHECKS:-}" ]; then
