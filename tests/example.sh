@@ -4,9 +4,10 @@
 # all of them at once, twice, in one folder that holds only blank.sav, in a
 # terminal of their own with no input, a user's PATH with TOOL_DIR before it,
 # and nothing else of this environment. A command that asks a question waits
-# for an answer that never comes, and fails the run after two minutes. PAPER is README.md, where PART is a heading and the commands are
-# the lines of its ```sh blocks, or a man page, where PART is a section and the
-# commands are the lines after a $ or > prompt in its displays.
+# for an answer that never comes, and fails the run after two minutes. PAPER
+# is README.md, where PART is a heading and the commands are the lines of its
+# ```sh blocks, or a man page, where PART is a section and the commands are
+# the lines after a $ or > prompt in its displays, as mandoc renders them.
 #
 # Every command must end with status 0, but one whose comment reads
 # "# TOOL VERSION ends with status N". Where TOOL VERSION runs (a line that the
