@@ -63,16 +63,16 @@ echo "The commands of $paper, $part:"
 cat "$work/commands"
 
 # The statuses that the comments give, by line.
-declare -A said_tool=() said_version=() said_status=()
+declare -A said_release=() said_status=()
 line=0
 while IFS= read -r command; do
 	line=$((line + 1))
-	if [[ $command =~ "# "([^ ]+)" "([0-9][0-9.]*)" ends with status "([0-9]+)$ ]]; then
-		said_tool[$line]=${BASH_REMATCH[1]}
-		said_version[$line]=${BASH_REMATCH[2]}
-		said_status[$line]=${BASH_REMATCH[3]}
+	if [[ $command =~ "# "([^ ]+" "[0-9][0-9.]*)" ends with status "([0-9]+)$ ]]; then
+		said_release[$line]=${BASH_REMATCH[1]}
+		said_status[$line]=${BASH_REMATCH[2]}
 	fi
 done <"$work/commands"
+command_at() { sed -n "$1p" "$work/commands"; }
 
 # Each command that fails adds its status and line to a file; the trap stands
 # on a line of its own before the commands. A run that reaches their end says
@@ -111,34 +111,33 @@ for run in first second; do
 	echo "== the $run run printed:"
 	cat "$work/printed"
 
-	declare -A seen=()
+	# Where the release that a comment names runs, its command's status and
+	# the output shown are held; elsewhere, only that the command ran.
+	declare -A named_runs=() seen=()
 	held=yes
+	for line in "${!said_release[@]}"; do
+		if runs "${said_release[$line]}"; then
+			named_runs[$line]=yes
+		else
+			held=no
+			echo "another release than ${said_release[$line]} runs: its status and words are its own"
+		fi
+	done
 	while read -r status line; do
 		seen[$line]=$status
-		command=$(sed -n "${line}p" "$work/commands")
-		if [ -z "${said_status[$line]:-}" ]; then
-			echo "the $run run: \`$command\` ended with status $status" >&2
-			failed=1
-		elif ! runs "${said_tool[$line]} ${said_version[$line]}"; then
-			held=no
-			echo "another release than ${said_tool[$line]} ${said_version[$line]} runs: its status $status is its own"
-			if [ "$status" -ge 126 ]; then
-				echo "the $run run: \`$command\` did not run (status $status)" >&2
-				failed=1
-			fi
-		fi
-	done <"$work/statuses"
-	for line in "${!said_status[@]}"; do
-		if ! runs "${said_tool[$line]} ${said_version[$line]}"; then
-			held=no
+		if [ -n "${named_runs[$line]:-}" ] || { [ -n "${said_status[$line]:-}" ] && [ "$status" -lt 126 ]; }; then
 			continue
 		fi
+		echo "the $run run: \`$(command_at "$line")\` ended with status $status" >&2
+		failed=1
+	done <"$work/statuses"
+	for line in "${!named_runs[@]}"; do
 		if [ "${seen[$line]:-0}" != "${said_status[$line]}" ]; then
-			echo "the $run run: \`$(sed -n "${line}p" "$work/commands")\` ended with status ${seen[$line]:-0}" >&2
+			echo "the $run run: \`$(command_at "$line")\` ended with status ${seen[$line]:-0}" >&2
 			failed=1
 		fi
 	done
-	unset seen
+	unset named_runs seen
 
 	if [ "$held" = yes ] && [ -s "$work/shown" ]; then
 		printed=$(sed '/^$/d' "$work/printed")

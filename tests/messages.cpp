@@ -23,6 +23,5 @@ int fail_on_the_full_device(bool buffered)
 
 int main()
 {
-	const int failed = fail_on_the_full_device(false) | fail_on_the_full_device(true);
-	return failed;
+	return fail_on_the_full_device(false) | fail_on_the_full_device(true);
 }
