@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Usage: example.sh TOOL_DIR PAPER PART
-# Runs the commands of PART of PAPER as a user pastes them into a terminal:
-# all of them at once, twice, in one folder that holds only blank.sav, in a
-# terminal of their own with no input, a user's PATH with TOOL_DIR before it,
-# and nothing else of this environment. A command that asks a question waits
-# for an answer that never comes, and fails the run after two minutes. PAPER
-# is README.md, where PART is a heading and the commands are the lines of its
-# ```sh blocks, or a man page, where PART is a section and the commands are
-# the lines after a $ or > prompt in its displays, as mandoc renders them.
+# Types the commands of PART of PAPER into an interactive shell as a terminal
+# delivers a paste that the shell does not bracket: as keystrokes, all queued
+# at once. They go in twice, each time into a new shell, in one folder that
+# holds only blank.sav, with a user's PATH (TOOL_DIR before it) and nothing
+# else of this environment. A command that reads the terminal takes the lines
+# queued behind it, as an answer or to throw them away: the shell must run
+# the line typed after the commands. A question that is never answered fails
+# the run after two minutes. PAPER is README.md, where
+# PART is a heading and the commands are the lines of its ```sh blocks, or a
+# man page, where PART is a section and the commands are the lines after a $
+# or > prompt in its displays, as mandoc renders them.
 #
 # Every command must end with status 0, but one whose comment reads
-# "# TOOL VERSION ends with status N". Where TOOL VERSION runs (a line that the
-# run printed starts with "TOOL VERSION "), that command ends with N, and what
+# "# TOOL VERSION exits N". Where TOOL VERSION runs (a line that the run
+# printed starts with "TOOL VERSION "), that command ends with N, and what
 # PART shows of the output (README.md's ```text blocks, the lines of the man
 # page's displays without a prompt) is printed as shown, blank lines aside.
 # Elsewhere, another release of TOOL runs, whose status and words are its own:
@@ -67,47 +70,58 @@ declare -A said_release=() said_status=()
 line=0
 while IFS= read -r command; do
 	line=$((line + 1))
-	if [[ $command =~ "# "([^ ]+" "[0-9][0-9.]*)" ends with status "([0-9]+)$ ]]; then
+	if [[ $command =~ "# "([^ ]+" "[0-9][0-9.]*)" exits "([0-9]+)$ ]]; then
 		said_release[$line]=${BASH_REMATCH[1]}
 		said_status[$line]=${BASH_REMATCH[2]}
 	fi
 done <"$work/commands"
 command_at() { sed -n "$1p" "$work/commands"; }
 
-# Each command that fails adds its status and line to a file; the trap stands
-# on a line of its own before the commands. A run that reaches their end says
-# so: one that did not start, or was cut short, proves nothing.
+# An interactive shell goes on after a command that it cannot parse, so the
+# commands must parse before they are typed.
+if ! bash -n "$work/commands"; then
+	echo "$paper: the commands of $part do not parse" >&2
+	exit 1
+fi
+
+# What is typed: a line that sets a trap, by which each command that fails
+# adds its status and line to a file; the commands; a line that says that the
+# shell got to it; and exit. A command that reads the terminal takes the
+# lines queued behind it, and one that sets the terminal up may throw them
+# away: either way, the line after the commands is lost.
 {
 	printf 'trap %q ERR\n' "echo \"\$? \$((LINENO - 1))\" >>$(printf %q "$work/statuses")"
 	cat "$work/commands"
-	printf '\n: >%q\n' "$work/ended"
-} >"$work/run.sh"
+	printf ': >%q\nexit\n' "$work/ended"
+} >"$work/typed"
 
 # Whether the run printed a line that starts with "TOOL VERSION ".
 runs() {
 	awk -v start="$1 " 'index($0, start) == 1 { found = 1 } END { exit !found }' "$work/printed"
 }
 
-mkdir "$work/user"
+mkdir "$work/user" "$work/home"
 "$tool_dir/nullform" "$work/user/blank.sav"
 failed=0
 for run in first second; do
 	: >"$work/statuses"
 	rm -f "$work/ended"
-	# script(1) gives the commands a terminal, as a user's; it ends each line
-	# with a carriage return too.
+	# script(1) gives the shell a terminal, as a user's, and types what it
+	# reads into it; it ends each line that it shows with a carriage return
+	# too. The shell's history goes in a HOME of its own, out of the folder.
 	ended=0
-	(cd "$work/user" && exec env -i PATH="$tool_dir:/usr/local/bin:/usr/bin:/bin" HOME="$work/user" \
-		timeout 120 script -q -e -c "bash $(printf %q "$work/run.sh")" /dev/null) </dev/null >"$work/typed" 2>&1 ||
+	(cd "$work/user" && exec env -i PATH="$tool_dir:/usr/local/bin:/usr/bin:/bin" HOME="$work/home" \
+		timeout 120 script -q -e -c "bash --norc --noprofile -i" /dev/null) <"$work/typed" >"$work/screen" 2>&1 ||
 		ended=$?
 	if [ "$ended" = 124 ]; then
 		echo "the $run run asked a question, or hung: it did not end in two minutes" >&2
 		failed=1
 	elif [ ! -e "$work/ended" ]; then
-		echo "the $run run did not reach the end of the commands (status $ended)" >&2
+		echo "the $run run never ran the line typed after the commands: a command read the lines typed" \
+			"after it, or threw them away, or the shell ended first (status $ended)" >&2
 		failed=1
 	fi
-	tr -d '\r' <"$work/typed" >"$work/printed"
+	tr -d '\r' <"$work/screen" >"$work/printed"
 	echo "== the $run run printed:"
 	cat "$work/printed"
 
