@@ -5,12 +5,12 @@
 # at once. They go in twice, each time into a new shell, in one folder that
 # holds only blank.sav, with a user's PATH (TOOL_DIR before it) and nothing
 # else of this environment. A command that reads the terminal takes the lines
-# queued behind it, as an answer or to throw them away: the shell must run
-# the line typed after the commands. A question that is never answered fails
-# the run after two minutes. PAPER is README.md, where
-# PART is a heading and the commands are the lines of its ```sh blocks, or a
-# man page, where PART is a section and the commands are the lines after a $
-# or > prompt in its displays, as mandoc renders them.
+# queued behind it, as an answer or to throw them away: the shell must run the
+# line typed after the commands. A question that is never answered fails the
+# run after two minutes. PAPER is README.md, where PART is a heading and the
+# commands are the lines of its ```sh blocks, or a man page, where PART is a
+# section and the commands are the lines after a $ or > prompt in its
+# displays, as mandoc renders them.
 #
 # Every command must end with status 0, but one whose comment reads
 # "# TOOL VERSION exits N". Where TOOL VERSION runs (a line that the run
