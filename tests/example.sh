@@ -86,9 +86,7 @@ fi
 
 # What is typed: a line that sets a trap, by which each command that fails
 # adds its status and line to a file; the commands; a line that says that the
-# shell got to it; and exit. A command that reads the terminal takes the
-# lines queued behind it, and one that sets the terminal up may throw them
-# away: either way, the line after the commands is lost.
+# shell got to it; and exit.
 {
 	printf 'trap %q ERR\n' "echo \"\$? \$((LINENO - 1))\" >>$(printf %q "$work/statuses")"
 	cat "$work/commands"
