@@ -29,9 +29,7 @@ build() {
 build cmake -S "$root" --preset release
 build cmake --build "$root/build/release"
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$root/build/release/CMakeCache.txt")
-static=$(sed -n 's/^NULLFORM_STATIC:[A-Z]*=//p' "$root/build/release/CMakeCache.txt")
-build cmake -S "$root/bench" -B "$work/floor" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$compiler" \
-	-DNULLFORM_STATIC="$static"
+build cmake -S "$root/bench" -B "$work/floor" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$compiler"
 build cmake --build "$work/floor"
 
 # Each case starts from no output file: mkfs.fat -C and mformat -C insist.

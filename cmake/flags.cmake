@@ -30,31 +30,24 @@ macro(nullform_require_sanitizers)
 	add_link_options(-fsanitize=address,undefined)
 endmacro()
 
-# Links TARGET as it ships: statically where the toolchain can (and then says
-# so in its property NULLFORM_LINKED_STATICALLY, for the packages), and in an
-# optimized build stripped by the linker itself, with nothing in it that
+# Links TARGET as it ships: on Linux against the system's shared C library,
+# which brings its fixes with the system's updates, and no other shared
+# library; in an optimized build stripped by the linker itself, with nothing in it that
 # differs from one link to the next, so that packaging has nothing to change.
 function(nullform_link_as_shipped target)
-	# The sanitizers' run-time libraries are shared ones.
-	if(NULLFORM_STATIC AND NOT NULLFORM_SANITIZE)
-		set(CMAKE_REQUIRED_LINK_OPTIONS -static)
-		check_cxx_source_compiles("#include <cstdio>\nint main() { return std::fputs(\"\", stderr); }"
-			NULLFORM_CAN_LINK_STATICALLY)
-		unset(CMAKE_REQUIRED_LINK_OPTIONS)
-		if(NULLFORM_CAN_LINK_STATICALLY)
-			# Runs anywhere it is copied, and starts with no dynamic loader to pay for.
-			target_link_options(${target} PRIVATE -static)
-			set_property(TARGET ${target} PROPERTY NULLFORM_LINKED_STATICALLY ON)
-		else()
-			message(STATUS "This toolchain cannot link statically (for glibc, a static C library such as "
-				"glibc-static is needed): ${target} is linked dynamically")
-		endif()
-	endif()
-
-	get_target_property(static ${target} NULLFORM_LINKED_STATICALLY)
-	if(NOT static AND NOT WIN32)
-		# Linked dynamically, it binds every symbol at start and then makes
-		# the table read-only, as Debian's hardening asks of its programs.
+	if(NOT WIN32)
+		# The C++ runtime is linked in, as its license exception allows, and a
+		# library that the tool takes nothing from, such as the libm that
+		# clang++ adds, is not asked for: libc.so.6 alone, whichever compiler.
+		foreach(flag IN ITEMS -static-libstdc++ -static-libgcc LINKER:--as-needed)
+			string(MAKE_C_IDENTIFIER "NULLFORM_LINKER_FLAG${flag}" result)
+			check_linker_flag(CXX "${flag}" ${result})
+			if(${result})
+				target_link_options(${target} PRIVATE "${flag}")
+			endif()
+		endforeach()
+		# It binds every symbol at start and then makes the table read-only,
+		# as Debian's hardening asks of its programs.
 		check_linker_flag(CXX "LINKER:-z,relro,-z,now" NULLFORM_LINKER_BINDS_NOW)
 		if(NULLFORM_LINKER_BINDS_NOW)
 			target_link_options(${target} PRIVATE "LINKER:-z,relro,-z,now")

@@ -95,22 +95,16 @@ function(make_deb)
 	stage(${root} /usr)
 	# Debian's name for the license, which lintian looks for.
 	file(RENAME ${root}/usr/share/doc/nullform/LICENSE ${root}/usr/share/doc/nullform/copyright)
-	if(STATIC)
-		# Linked statically on purpose, which lintian asks to be told.
-		file(INSTALL ${SOURCE_DIR}/doc/lintian-overrides DESTINATION ${root}/usr/share/lintian/overrides
-			RENAME nullform)
-		set(depends "")
-	else()
-		need(DPKG_SHLIBDEPS dpkg-dev)
-		# dpkg-shlibdeps reads a source package's debian/control, which this one has not.
-		file(WRITE ${work}/shlibdeps/debian/control "")
-		execute_process(COMMAND ${DPKG_SHLIBDEPS} -O -e${root}/usr/bin/nullform WORKING_DIRECTORY ${work}/shlibdeps
-			RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-		if(failed OR NOT output MATCHES "shlibs:Depends=([^\n]+)")
-			message(FATAL_ERROR "dpkg-shlibdeps cannot tell what the tool needs:\n${output}${errors}")
-		endif()
-		set(depends "Depends: ${CMAKE_MATCH_1}\n")
+	# What the tool needs of the system, as Debian's own packages declare it.
+	need(DPKG_SHLIBDEPS dpkg-dev)
+	# dpkg-shlibdeps reads a source package's debian/control, which this one has not.
+	file(WRITE ${work}/shlibdeps/debian/control "")
+	execute_process(COMMAND ${DPKG_SHLIBDEPS} -O -e${root}/usr/bin/nullform WORKING_DIRECTORY ${work}/shlibdeps
+		RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+	if(failed OR NOT output MATCHES "shlibs:Depends=([^\n]+)")
+		message(FATAL_ERROR "dpkg-shlibdeps cannot tell what the tool needs:\n${output}${errors}")
 	endif()
+	set(depends "Depends: ${CMAKE_MATCH_1}\n")
 
 	entries(names ${root} usr)
 	set(sums "")

@@ -169,16 +169,15 @@ class CliMemcheck : public TempDirTest, public ::testing::WithParamInterface<Mem
 
 // A byte the tool never set would still pass wherever the stack happens to
 // hold zeros, and so would a decision taken on one. memcheck sees both, in the
-// tool's own code too, on a build of it linked against the shared C library,
-// whose string and stream functions memcheck replaces with its own exact ones.
+// tool's own code too: the tool uses the shared C library, whose string and
+// stream functions memcheck replaces with its own exact ones.
 TEST_P(CliMemcheck, NoUninitialisedByteIsUsed)
 {
 	if (std::string(NULLFORM_VALGRIND).empty())
 		SKIP_UNLESS_REQUIRED("valgrind is not installed (Debian: valgrind)");
 	const MemcheckRow &c = GetParam();
-	const RunResult r = run_tool({ c.path }, dir,
-		{ NULLFORM_VALGRIND, "--tool=memcheck", "--quiet", "--error-exitcode=99", "--vgdb=no" },
-		program_dir() / NULLFORM_MEMCHECK_TOOL);
+	const RunResult r = run_tool(
+		{ c.path }, dir, { NULLFORM_VALGRIND, "--tool=memcheck", "--quiet", "--error-exitcode=99", "--vgdb=no" });
 	EXPECT_EQ(r.status, c.status) << r.err;
 	EXPECT_EQ(r.err, c.message);
 }
