@@ -1,9 +1,18 @@
 #include "support.h"
 #include "run_tool.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
+#ifndef __GLIBC__
+#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+#endif
 
 namespace {
 
@@ -104,6 +113,64 @@ std::vector<std::string> readme_lines(const std::string &fence)
 	}
 	return lines;
 }
+
+#ifdef __GLIBC__
+
+// glibc's stderr is a variable, which its manual says a program may set.
+std::string stderr_of(const std::filesystem::path & /*dir*/, const std::function<void()> &call)
+{
+	char *text = nullptr;
+	std::size_t size = 0;
+	std::FILE *memory = open_memstream(&text, &size);
+	if (memory == nullptr) {
+		ADD_FAILURE() << "open_memstream failed";
+		return "";
+	}
+	std::FILE *const saved = stderr;
+	stderr = memory;
+	call();
+	stderr = saved;
+	EXPECT_EQ(std::fclose(memory), 0) << "cannot close the stream in memory";
+	std::string printed(text != nullptr ? text : "", size);
+	std::free(text);
+	return printed;
+}
+
+#else
+
+// The file is held to a size limit like any other (tests/size_limit.sh); each
+// limit leaves room for one message. On Windows its descriptor is binary, as
+// descriptor 2 then is too, so the stream's line ends come through as the
+// writer gave them.
+std::string stderr_of(const std::filesystem::path &dir, const std::function<void()> &call)
+{
+#ifdef _WIN32
+	const int binary = O_BINARY;
+#else
+	const int binary = 0;
+#endif
+	const std::filesystem::path file = dir / "stderr.txt";
+	(void)std::fflush(stderr);
+	const int saved = dup(2);
+	const int fd = open(file.string().c_str(), O_WRONLY | O_CREAT | O_TRUNC | binary, 0600);
+	const bool redirected = saved != -1 && fd != -1 && dup2(fd, 2) != -1;
+	if (fd != -1)
+		close(fd);
+	if (!redirected) {
+		if (saved != -1)
+			close(saved);
+		ADD_FAILURE() << "cannot send standard error to " << file;
+		return "";
+	}
+	call();
+	(void)std::fflush(stderr);
+	const bool restored = dup2(saved, 2) != -1;
+	close(saved);
+	EXPECT_TRUE(restored) << "cannot give standard error back";
+	return as_text(read_file(file));
+}
+
+#endif
 
 void TempDirTest::SetUp()
 {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ std::string as_text(const Bytes &bytes);
 // blocks opened by fence, such as "```bat", as a user copies them: a block in
 // a list item loses its indent.
 std::vector<std::string> readme_lines(const std::string &fence);
+
+// What call printed on the standard error stream. With glibc the stream is
+// swapped for one in memory, and descriptor 2 under it is left alone: a
+// crash's report, which a sanitizer or the C library writes straight to that
+// descriptor, still shows in the test's output, and nothing is left on disk.
+// Elsewhere the stream cannot be swapped (Windows' is no variable), so
+// descriptor 2 goes to a file in dir for the call; on Windows, GoogleTest
+// reports a crash on standard output.
+std::string stderr_of(const std::filesystem::path &dir, const std::function<void()> &call);
 
 // Skips the test for want of a tool, or fails it where NULLFORM_REQUIRE_CHECKS
 // is set, as in CI, where a missing tool is a fault of the machine.

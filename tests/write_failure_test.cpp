@@ -8,23 +8,8 @@
 #include "support.h"
 
 #include <cstdlib>
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
-
-int make_pipe(int fds[2])
-{
-#ifdef _WIN32
-	return _pipe(fds, 4096, _O_BINARY);
-#else
-	return pipe(fds);
-#endif
-}
 
 class WriteFails : public TempDirTest {
 protected:
@@ -70,33 +55,22 @@ TEST_F(WriteFails, TheToolFailsWithOneMessage)
 }
 
 // Without a buffer, each part of a record reaches the file in a write of its
-// own, so the write that fails is known exactly. What it prints goes to a
-// pipe: a file for it would be held to the limit too.
+// own, so the write that fails is known exactly.
 TEST_F(WriteFails, AnUnbufferedWriterStopsAtTheWriteThatFails)
 {
 	std::FILE *stream = std::fopen(path.string().c_str(), "wb");
 	// Plain tests, so the static analysis sees the stream closed on every path.
 	if (stream == nullptr)
 		FAIL() << "cannot create " << path;
-	int fds[2] = { -1, -1 };
-	const int saved_stderr = dup(2);
-	if (std::setvbuf(stream, nullptr, _IONBF, 0) != 0 || make_pipe(fds) != 0 || saved_stderr == -1 ||
-		dup2(fds[1], 2) == -1) {
+	if (std::setvbuf(stream, nullptr, _IONBF, 0) != 0) {
 		(void)std::fclose(stream);
-		FAIL() << "cannot turn off the stream's buffer, or send standard error to a pipe";
+		FAIL() << "cannot turn off the stream's buffer";
 	}
-	const int status = write_save_stream(stream);
-	(void)std::fflush(stderr);
-	const bool restored = dup2(saved_stderr, 2) != -1;
-	close(saved_stderr);
-	close(fds[1]);
-	ASSERT_TRUE(restored) << "cannot give standard error back";
-	char err[64] = {};
-	const auto got = read(fds[0], err, sizeof err - 1);
-	close(fds[0]);
+	int status = -1;
+	const std::string err = stderr_of(dir, [&] { status = write_save_stream(stream); });
 
 	EXPECT_EQ(status, 1);
-	EXPECT_EQ(std::string(err, got > 0 ? std::size_t(got) : 0), message);
+	EXPECT_EQ(err, message);
 	expect_bytes_let_through();
 	// Windows cannot remove a file that is still open: a writer that returned
 	// without closing its stream.

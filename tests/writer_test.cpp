@@ -17,9 +17,8 @@ TEST_P(SaveFile, WritesTheEmptyDiskOverAnEarlierFile)
 	if (earlier_size > 0)
 		write_file(path, Bytes(earlier_size, 0xEE));
 
-	::testing::internal::CaptureStderr();
-	const int status = write_save_file(path.string().c_str());
-	const std::string err = ::testing::internal::GetCapturedStderr();
+	int status = -1;
+	const std::string err = stderr_of(dir, [&] { status = write_save_file(path.string().c_str()); });
 
 	EXPECT_EQ(status, 0);
 	EXPECT_EQ(err, "");
@@ -76,7 +75,7 @@ void PrintTo(const OnceFailing &c, std::ostream *os)
 	*os << c.name;
 }
 
-class OnceFailingStream : public ::testing::TestWithParam<OnceFailing> {};
+class OnceFailingStream : public TempDirTest, public ::testing::WithParamInterface<OnceFailing> {};
 
 TEST_P(OnceFailingStream, NothingIsWrittenAfterTheFailureAndOneMessageIsPrinted)
 {
@@ -87,9 +86,8 @@ TEST_P(OnceFailingStream, NothingIsWrittenAfterTheFailureAndOneMessageIsPrinted)
 	ASSERT_NE(stream, nullptr);
 	ASSERT_EQ(std::setvbuf(stream, buffer.data(), _IOFBF, buffer.size()), 0);
 
-	::testing::internal::CaptureStderr();
-	const int status = write_save_stream(stream);
-	const std::string err = ::testing::internal::GetCapturedStderr();
+	int status = -1;
+	const std::string err = stderr_of(dir, [&] { status = write_save_stream(stream); });
 
 	EXPECT_EQ(status, 1);
 	EXPECT_EQ(err, c.message);
