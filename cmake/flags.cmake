@@ -32,26 +32,23 @@ endmacro()
 
 # Links TARGET as it ships: on Linux against the system's shared C library,
 # which brings its fixes with the system's updates, and no other shared
-# library; in an optimized build stripped by the linker itself, with nothing in it that
-# differs from one link to the next, so that packaging has nothing to change.
+# library; in an optimized build stripped by the linker itself, with nothing
+# in it that differs from one link to the next, so that packaging has nothing
+# to change.
 function(nullform_link_as_shipped target)
 	if(NOT WIN32)
 		# The C++ runtime is linked in, as its license exception allows, and a
 		# library that the tool takes nothing from, such as the libm that
 		# clang++ adds, is not asked for: libc.so.6 alone, whichever compiler.
-		foreach(flag IN ITEMS -static-libstdc++ -static-libgcc LINKER:--as-needed)
+		# Every symbol is bound at start and the table then made read-only, as
+		# Debian's hardening asks of its programs.
+		foreach(flag IN ITEMS -static-libstdc++ -static-libgcc LINKER:--as-needed LINKER:-z,relro,-z,now)
 			string(MAKE_C_IDENTIFIER "NULLFORM_LINKER_FLAG${flag}" result)
 			check_linker_flag(CXX "${flag}" ${result})
 			if(${result})
 				target_link_options(${target} PRIVATE "${flag}")
 			endif()
 		endforeach()
-		# It binds every symbol at start and then makes the table read-only,
-		# as Debian's hardening asks of its programs.
-		check_linker_flag(CXX "LINKER:-z,relro,-z,now" NULLFORM_LINKER_BINDS_NOW)
-		if(NULLFORM_LINKER_BINDS_NOW)
-			target_link_options(${target} PRIVATE "LINKER:-z,relro,-z,now")
-		endif()
 	endif()
 
 	check_linker_flag(CXX -s NULLFORM_LINKER_STRIPS)
