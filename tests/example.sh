@@ -9,14 +9,16 @@
 # line typed after the commands. A question that is never answered fails the
 # run after two minutes. PAPER is README.md, where PART is a heading and the
 # commands are the lines of its ```sh blocks, or a man page, where PART is a
-# section and the commands are the lines after a $ or > prompt in its
-# displays, as mandoc renders them.
+# section and the commands are the lines after a $ prompt in its displays,
+# as mandoc renders them, with those that go on after a backslash. A man
+# page's displays are also pasted whole, as printed, prompts and all: that
+# may write no file that the commands do not.
 #
 # Every command must end with status 0, but one whose comment reads
 # "# TOOL VERSION exits N". Where TOOL VERSION runs (a line that the run
 # printed starts with "TOOL VERSION "), that command ends with N, and what
-# PART shows of the output (README.md's ```text blocks, the lines of the man
-# page's displays without a prompt) is printed as shown, blank lines aside.
+# PART shows of the output (README.md's ```text blocks, the other lines of the
+# man page's displays) is printed as shown, blank lines aside.
 # Elsewhere, another release of TOOL runs, whose status and words are its own:
 # that command must only have run (a status below 126, which a shell gives a
 # command it cannot find or start).
@@ -48,12 +50,16 @@ case $paper in
 	;;
 *)
 	command -v mandoc >/dev/null || skip "mandoc is not installed (Debian: mandoc)"
-	# mandoc's Markdown gives each line of a display behind a tab.
+	# mandoc's Markdown gives each line of a display behind a tab. A command
+	# goes on, with no prompt, on the lines after one that ends in a backslash.
 	mandoc -T markdown "$paper" >"$work/page.md"
-	awk -v part="# $part" -v commands="$work/commands" -v shown="$work/shown" '
+	awk -v part="# $part" -v commands="$work/commands" -v shown="$work/shown" -v pasted="$work/pasted" '
 		/^# / { in_part = $0 == part; next }
-		in_part && /^\t[$>] / { print substr($0, 4) >commands; next }
-		in_part && /^\t/ { print substr($0, 2) >shown }
+		!in_part || !/^\t/ { next }
+		{ print substr($0, 2) >pasted }
+		/^\t\$ / { print substr($0, 4) >commands; going_on = /\\$/; next }
+		going_on { print substr($0, 2) >commands; going_on = /\\$/; next }
+		{ print substr($0, 2) >shown }
 	' "$work/page.md"
 	;;
 esac
@@ -98,19 +104,23 @@ runs() {
 	awk -v start="$1 " 'index($0, start) == 1 { found = 1 } END { exit !found }' "$work/printed"
 }
 
+# Types the file $2 into a new interactive shell in the folder $1. script(1)
+# gives the shell a terminal, as a user's, and types what it reads into it;
+# it ends each line that it shows with a carriage return too. The shell's
+# history goes in a HOME of its own, out of the folder.
+type_into() {
+	(cd "$1" && exec env -i PATH="$tool_dir:/usr/local/bin:/usr/bin:/bin" HOME="$work/home" \
+		timeout 120 script -q -e -c "bash --norc --noprofile -i" /dev/null) <"$2" >"$work/screen" 2>&1
+}
+
 mkdir "$work/user" "$work/home"
 "$tool_dir/nullform" "$work/user/blank.sav"
 failed=0
 for run in first second; do
 	: >"$work/statuses"
 	rm -f "$work/ended"
-	# script(1) gives the shell a terminal, as a user's, and types what it
-	# reads into it; it ends each line that it shows with a carriage return
-	# too. The shell's history goes in a HOME of its own, out of the folder.
 	ended=0
-	(cd "$work/user" && exec env -i PATH="$tool_dir:/usr/local/bin:/usr/bin:/bin" HOME="$work/home" \
-		timeout 120 script -q -e -c "bash --norc --noprofile -i" /dev/null) <"$work/typed" >"$work/screen" 2>&1 ||
-		ended=$?
+	type_into "$work/user" "$work/typed" || ended=$?
 	if [ "$ended" = 124 ]; then
 		echo "the $run run asked a question, or hung: it did not end in two minutes" >&2
 		failed=1
@@ -161,4 +171,23 @@ for run in first second; do
 		fi
 	fi
 done
+
+# A man page's displays pasted whole, as the page shows them, prompts and
+# output too, into a folder that holds only blank.sav. Their lines fail, as
+# they should, but none may write a file that the commands do not: the
+# shell takes a line that starts with > for a redirection.
+if [ -s "$work/pasted" ]; then
+	mkdir "$work/prompted"
+	"$tool_dir/nullform" "$work/prompted/blank.sav"
+	echo exit >>"$work/pasted"
+	type_into "$work/prompted" "$work/pasted" || :
+	echo "== pasted with its prompts and output, $part printed:"
+	tr -d '\r' <"$work/screen"
+	while IFS= read -r name; do
+		if [ ! -e "$work/user/$name" ]; then
+			echo "$paper: $part, pasted with its prompts and output, wrote $name, which its commands do not" >&2
+			failed=1
+		fi
+	done < <(find "$work/prompted" -mindepth 1 -maxdepth 1 -printf '%P\n')
+fi
 exit $failed
