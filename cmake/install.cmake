@@ -1,6 +1,7 @@
 # Where an install puts the tool and its papers: GNU's layout on Linux, and on
-# Windows the .exe with README, LICENSE and the notices of others' code beside
-# it at the top, as Windows console tools come. cmake/packages.cmake makes the packages of it.
+# Windows the .exe with README, LICENSE, the changelog and the notices of
+# others' code beside it at the top, as Windows console tools come.
+# cmake/packages.cmake makes the packages of it.
 include(GNUInstallDirs)
 
 # Directories made by an install get the usual modes, whatever the umask of
@@ -12,6 +13,8 @@ if(WIN32)
 	install(TARGETS nullform RUNTIME DESTINATION .)
 	# The .exe holds parts of the toolchain's libraries, whose notices go with it.
 	install(FILES README.md LICENSE doc/THIRD-PARTY-NOTICES.txt DESTINATION .)
+	# Under a name that Windows opens with a double-click.
+	install(FILES ${NULLFORM_CHANGELOG} DESTINATION . RENAME changelog.txt)
 	return()
 endif()
 

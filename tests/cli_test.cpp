@@ -111,6 +111,7 @@ TEST_F(Cli, TheReadmesCommandPromptLinesWorkAsPrinted)
 struct HeldOpen {
 	const char *name;
 	DWORD share; // what the program that holds the file lets others do
+	bool mapped; // whether it also maps a view of the file into its memory
 	int status;
 	bool replaced;
 };
@@ -124,7 +125,8 @@ class CliHeldOpen : public TempDirTest, public ::testing::WithParamInterface<Hel
 
 // An emulator may hold the save file open while the user runs the tool. What
 // happens is that program's choice, as the README says: a file it lets nobody
-// write is left as it is, and one it shares for writing is replaced.
+// write is left as it is, and one it shares for writing is replaced, unless
+// it has mapped a view of it, as Windows lets no one empty a mapped file.
 TEST_P(CliHeldOpen, AsTheOtherProgramShares)
 {
 	const HeldOpen &c = GetParam();
@@ -134,7 +136,19 @@ TEST_P(CliHeldOpen, AsTheOtherProgramShares)
 	HANDLE held = CreateFileW(path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, c.share, nullptr, OPEN_EXISTING,
 		FILE_ATTRIBUTE_NORMAL, nullptr);
 	ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+	HANDLE mapping = nullptr;
+	void *view = nullptr;
+	if (c.mapped) {
+		mapping = CreateFileMappingW(held, nullptr, PAGE_READWRITE, 0, 0, nullptr);
+		EXPECT_NE(mapping, nullptr) << GetLastError();
+		view = mapping ? MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0) : nullptr;
+		EXPECT_NE(view, nullptr) << GetLastError();
+	}
 	const RunResult r = run_tool({ "held.sav" }, dir);
+	if (view)
+		UnmapViewOfFile(view);
+	if (mapping)
+		CloseHandle(mapping);
 	CloseHandle(held);
 
 	EXPECT_EQ(r.status, c.status);
@@ -144,9 +158,10 @@ TEST_P(CliHeldOpen, AsTheOtherProgramShares)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sharing, CliHeldOpen,
-	::testing::Values(HeldOpen{ "SharedWithNobody", 0, 1, false },
-		HeldOpen{ "SharedForReading", FILE_SHARE_READ, 1, false },
-		HeldOpen{ "SharedForWriting", FILE_SHARE_READ | FILE_SHARE_WRITE, 0, true }),
+	::testing::Values(HeldOpen{ "SharedWithNobody", 0, false, 1, false },
+		HeldOpen{ "SharedForReading", FILE_SHARE_READ, false, 1, false },
+		HeldOpen{ "SharedForWriting", FILE_SHARE_READ | FILE_SHARE_WRITE, false, 0, true },
+		HeldOpen{ "SharedForWritingAndMapped", FILE_SHARE_READ | FILE_SHARE_WRITE, true, 1, false }),
 	[](const ::testing::TestParamInfo<HeldOpen> &info) { return std::string(info.param.name); });
 
 #else
