@@ -4,8 +4,9 @@
 # linked as the tool ships, measured in the same run; mkfs.fat and mformat
 # creating a raw image, and /bin/true, are shown beside them for comparison
 # and judge nothing. Instruction counts come from callgrind, which gives the
-# same figure on a busy machine; wall time from hyperfine; peak memory from
-# GNU time. It measures the checkout it sits in, wherever it is started from.
+# same figure on a busy machine; peak memory from massif, which gives the same
+# figure on every run; wall time from hyperfine. It measures the checkout it
+# sits in, wherever it is started from.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 PATH=$PATH:/usr/sbin:/sbin
@@ -15,7 +16,6 @@ need() {
 }
 need valgrind valgrind
 need hyperfine hyperfine
-need /usr/bin/time time
 need cmake cmake
 
 work=$(mktemp -d)
@@ -53,13 +53,25 @@ instructions() {
 		sed -n 's/.*Collected : \([0-9]*\).*/\1/p' | grep .
 }
 
-# Median of nine runs' maximum resident set size, in KiB.
+# Peak memory in KiB, as massif counts it: the pages mapped at their peak
+# (the program and its libraries, its heap and static data), with the stack at
+# its peak, which that count does not see. Both are the same on every run; a
+# resident set size is not, as it follows what the kernel happens to count of
+# the shared C library's pages.
 peak_memory() {
-	for _ in 1 2 3 4 5 6 7 8 9; do
-		fresh
-		/usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1 || return 1
-		tail -n 1 "$work/rss"
-	done | sort -n | sed -n 5p
+	local pages stack
+	pages=$(massif mem_heap_B --pages-as-heap=yes "$@") || return 1
+	stack=$(massif mem_stacks_B --stacks=yes "$@") || return 1
+	echo $(((pages + stack) / 1024))
+}
+# The largest figure FIELD of massif's snapshots of a run with the options
+# before the command.
+massif() {
+	local field=$1
+	shift
+	fresh
+	valgrind --tool=massif --massif-out-file="$work/massif" "$@" >/dev/null 2>&1 || return 1
+	sed -n "s/^$field=//p" "$work/massif" | sort -n | tail -n 1 | grep .
 }
 
 # Mean wall time in microseconds.
@@ -102,7 +114,8 @@ for i in "${!names[@]}"; do
 done
 
 # The targets are ratios to the floor of instruction counts and of peak
-# memory, which hold on a busy machine; wall time is shown, never judged.
+# memory, which are the same on every run of one tree, on a busy machine too;
+# wall time is shown, never judged.
 echo
 echo "Targets for nullform:"
 missed=0
@@ -112,7 +125,7 @@ target() {
 			exit r <= max ? 0 : 1 }' || missed=1
 }
 target "instructions / empty program" "${instr[0]}" "${instr[1]}" 1.5
-target "peak memory / empty program" "${mem[0]}" "${mem[1]}" 1.25
+target "peak memory / empty program" "${mem[0]}" "${mem[1]}" 1.1
 if [ "$missed" != 0 ]; then
 	echo "bench: a target was missed" >&2
 	exit 1
