@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Usage: example.sh TOOL_DIR PAPER PART
+# Usage: example.sh TOOL_DIR PAPER PART FILE...
 # Types the commands of PART of PAPER into an interactive shell as a terminal
 # delivers a paste that the shell does not bracket: as keystrokes, all queued
 # at once. They go in twice, each time into a new shell, in one folder that
-# holds only blank.sav, with a user's PATH (TOOL_DIR before it) and nothing
-# else of this environment. A command that reads the terminal takes the lines
-# queued behind it, as an answer or to throw them away: the shell must run the
-# line typed after the commands. A question that is never answered fails the
-# run after two minutes. PAPER is README.md, where PART is a heading and the
+# holds blank.sav and files of the user's, one for each other file name that
+# the commands mention, with a user's PATH (TOOL_DIR before it), a TMPDIR of
+# their own and nothing else of this environment. They may write in that
+# folder the FILEs that PART says they write, and change nothing else there,
+# and leave nothing in TMPDIR. A command that reads the terminal takes the
+# lines queued behind it, as an answer or to throw them away: the shell must
+# run the line typed after the commands. A question that is never answered
+# fails the run after two minutes. PAPER is README.md, where PART is a heading and the
 # commands are the lines of its ```sh blocks, or a man page, where PART is a
 # section and the commands are the lines after a $ prompt in its displays,
 # as mandoc renders them, with those that go on after a backslash. A man
-# page's displays are also pasted whole, as printed, prompts and all: that
-# may write no file that the commands do not.
+# page's displays are also pasted whole, as printed, prompts and all, into
+# such a folder: that may change nothing there but the FILEs either.
 #
 # Every command must end with status 0, but one whose comment reads
 # "# TOOL VERSION exits N". Where TOOL VERSION runs (a line that the run
@@ -24,6 +27,8 @@
 # command it cannot find or start).
 set -euo pipefail
 tool_dir=$(cd "$1" && pwd) paper=$2 part=$3
+shift 3
+writes=("$@")
 
 skip() {
 	if [ -n "${NULLFORM_REQUIRE_CHECKS:-}" ]; then
@@ -90,11 +95,13 @@ if ! bash -n "$work/commands"; then
 	exit 1
 fi
 
-# What is typed: a line that sets a trap, by which each command that fails
-# adds its status and line to a file; the commands; a line that says that the
-# shell got to it; and exit.
+# What is typed: two lines that set traps, by which each command adds its
+# line to a file before it runs, and each command that fails its status and
+# line to another; the commands; a line that says that the shell got to it;
+# and exit.
 {
-	printf 'trap %q ERR\n' "echo \"\$? \$((LINENO - 1))\" >>$(printf %q "$work/statuses")"
+	printf 'trap %q ERR\n' "echo \"\$? \$((LINENO - 2))\" >>$(printf %q "$work/statuses")"
+	printf 'trap %q DEBUG\n' "echo \$((LINENO - 2)) >>$(printf %q "$work/ran")"
 	cat "$work/commands"
 	printf ': >%q\nexit\n' "$work/ended"
 } >"$work/typed"
@@ -109,18 +116,48 @@ runs() {
 # it ends each line that it shows with a carriage return too. The shell's
 # history goes in a HOME of its own, out of the folder.
 type_into() {
-	(cd "$1" && exec env -i PATH="$tool_dir:/usr/local/bin:/usr/bin:/bin" HOME="$work/home" \
+	(cd "$1" && exec env -i PATH="$tool_dir:/usr/local/bin:/usr/bin:/bin" HOME="$work/home" TMPDIR="$work/tmp" \
 		timeout 120 script -q -e -c "bash --norc --noprofile -i" /dev/null) <"$2" >"$work/screen" 2>&1
 }
 
-mkdir "$work/user" "$work/home"
+# Fails the run, which $2 names, where the folder $1 holds more, less or
+# other than the user's folder held at first, but for the FILEs, or where
+# anything is left in TMPDIR, which is then emptied.
+check_left() {
+	local name excluded=()
+	for name in "${writes[@]}"; do
+		excluded+=(-x "$name")
+	done
+	if ! diff -r "${excluded[@]}" "$work/user" "$1" >"$work/diff"; then
+		echo "$2 changed in its folder more than ${writes[*]}:" >&2
+		cat "$work/diff" >&2
+		failed=1
+	fi
+	if [ -n "$(ls -A "$work/tmp")" ]; then
+		echo "$2 left in TMPDIR:" "$(ls -A "$work/tmp")" >&2
+		failed=1
+		rm -rf "$work/tmp"
+		mkdir "$work/tmp"
+	fi
+}
+
+# The user's folder: blank.sav, and a file of the user's for each other word
+# of the commands that looks like a file's name, which the commands must
+# leave as it is unless they say they write it. Each paste starts in a copy.
+mkdir "$work/user" "$work/home" "$work/tmp"
 "$tool_dir/nullform" "$work/user/blank.sav"
+while read -r name; do
+	[ -e "$work/user/$name" ] || echo "the user's own $name" >"$work/user/$name"
+done < <(grep -o -E '[A-Za-z0-9_-]+\.[A-Za-z][A-Za-z0-9]*' "$work/commands" | sort -u)
+(cd "$work/user" && echo "The folder that they are pasted in holds:" *)
+cp -R "$work/user" "$work/pasted-in"
 failed=0
 for run in first second; do
 	: >"$work/statuses"
+	: >"$work/ran"
 	rm -f "$work/ended"
 	ended=0
-	type_into "$work/user" "$work/typed" || ended=$?
+	type_into "$work/pasted-in" "$work/typed" || ended=$?
 	if [ "$ended" = 124 ]; then
 		echo "the $run run asked a question, or hung: it did not end in two minutes" >&2
 		failed=1
@@ -132,34 +169,44 @@ for run in first second; do
 	tr -d '\r' <"$work/screen" >"$work/printed"
 	echo "== the $run run printed:"
 	cat "$work/printed"
+	check_left "$work/pasted-in" "the $run run"
 
-	# Where the release that a comment names runs, its command's status and
-	# the output shown are held; elsewhere, only that the command ran.
-	declare -A named_runs=() seen=()
-	held=yes
-	for line in "${!said_release[@]}"; do
-		if runs "${said_release[$line]}"; then
-			named_runs[$line]=yes
-		else
-			held=no
-			echo "another release than ${said_release[$line]} runs: its status and words are its own"
-		fi
-	done
+	# Every command that failed has a status in a comment, and every command
+	# with one ran: where the release that the comment names runs, with that
+	# status, and the output shown is held; elsewhere, it only ran.
+	declare -A seen=() ran=()
 	while read -r status line; do
 		seen[$line]=$status
-		if [ -n "${named_runs[$line]:-}" ] || { [ -n "${said_status[$line]:-}" ] && [ "$status" -lt 126 ]; }; then
-			continue
-		fi
-		echo "the $run run: \`$(command_at "$line")\` ended with status $status" >&2
-		failed=1
 	done <"$work/statuses"
-	for line in "${!named_runs[@]}"; do
-		if [ "${seen[$line]:-0}" != "${said_status[$line]}" ]; then
-			echo "the $run run: \`$(command_at "$line")\` ended with status ${seen[$line]:-0}" >&2
+	while read -r line; do
+		ran[$line]=1
+	done <"$work/ran"
+	for line in "${!seen[@]}"; do
+		if [ -z "${said_status[$line]:-}" ]; then
+			echo "the $run run: \`$(command_at "$line")\` ended with status ${seen[$line]}" >&2
 			failed=1
 		fi
 	done
-	unset named_runs seen
+	held=yes
+	for line in "${!said_status[@]}"; do
+		status=${seen[$line]:-0}
+		if [ -z "${ran[$line]:-}" ]; then
+			echo "the $run run: \`$(command_at "$line")\` never ran" >&2
+			failed=1
+			held=no
+			continue
+		fi
+		if runs "${said_release[$line]}"; then
+			[ "$status" != "${said_status[$line]}" ] || continue
+		else
+			held=no
+			echo "another release than ${said_release[$line]} runs: its status and words are its own"
+			[ "$status" -ge 126 ] || continue
+		fi
+		echo "the $run run: \`$(command_at "$line")\` ended with status $status" >&2
+		failed=1
+	done
+	unset seen ran
 
 	if [ "$held" = yes ] && [ -s "$work/shown" ]; then
 		printed=$(sed '/^$/d' "$work/printed")
@@ -173,21 +220,14 @@ for run in first second; do
 done
 
 # A man page's displays pasted whole, as the page shows them, prompts and
-# output too, into a folder that holds only blank.sav. Their lines fail, as
-# they should, but none may write a file that the commands do not: the
-# shell takes a line that starts with > for a redirection.
+# output too, into a copy of the user's folder. Their lines fail, as they
+# should, but the shell takes a line that starts with > for a redirection.
 if [ -s "$work/pasted" ]; then
-	mkdir "$work/prompted"
-	"$tool_dir/nullform" "$work/prompted/blank.sav"
+	cp -R "$work/user" "$work/prompted"
 	echo exit >>"$work/pasted"
 	type_into "$work/prompted" "$work/pasted" || :
 	echo "== pasted with its prompts and output, $part printed:"
 	tr -d '\r' <"$work/screen"
-	while IFS= read -r name; do
-		if [ ! -e "$work/user/$name" ]; then
-			echo "$paper: $part, pasted with its prompts and output, wrote $name, which its commands do not" >&2
-			failed=1
-		fi
-	done < <(find "$work/prompted" -mindepth 1 -maxdepth 1 -printf '%P\n')
+	check_left "$work/prompted" "$paper: $part, pasted with its prompts and output,"
 fi
 exit $failed
