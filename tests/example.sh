@@ -2,20 +2,20 @@
 # Usage: example.sh TOOL_DIR PAPER PART FILE...
 # Types the commands of PART of PAPER into an interactive shell as a terminal
 # delivers a paste that the shell does not bracket: as keystrokes, all queued
-# at once. They go in twice, each time into a new shell, in one folder that
-# holds blank.sav and files of the user's, one for each other file name that
-# the commands mention, with a user's PATH (TOOL_DIR before it), a TMPDIR of
-# their own and nothing else of this environment. They may write in that
-# folder the FILEs that PART says they write, and change nothing else there,
-# and leave nothing in TMPDIR. A command that reads the terminal takes the
-# lines queued behind it, as an answer or to throw them away: the shell must
-# run the line typed after the commands. A question that is never answered
-# fails the run after two minutes. PAPER is README.md, where PART is a heading and the
-# commands are the lines of its ```sh blocks, or a man page, where PART is a
-# section and the commands are the lines after a $ prompt in its displays,
-# as mandoc renders them, with those that go on after a backslash. A man
-# page's displays are also pasted whole, as printed, prompts and all, into
-# such a folder: that may change nothing there but the FILEs either.
+# at once. They go in twice, each time into a new shell, with a user's PATH
+# (TOOL_DIR before it), a TMPDIR of their own and nothing else of this
+# environment, in one folder that holds blank.sav and a file of the user's
+# for each other file name that the commands mention. They may write there
+# the FILEs that PART says they write, and change nothing else there, and
+# leave nothing in TMPDIR. A command that reads the terminal takes the lines
+# queued behind it, as an answer or to throw them away: the shell must run
+# the line typed after the commands. A question that is never answered fails
+# the run after two minutes. PAPER is README.md, where PART is a heading and
+# the commands are the lines of its ```sh blocks, or a man page, where PART
+# is a section and the commands are the lines after a $ prompt in its
+# displays, as mandoc renders them, with those that go on after a backslash.
+# A man page's displays are also pasted whole, as printed, prompts and all,
+# into such a folder: that may change no more there than the commands.
 #
 # Every command must end with status 0, but one whose comment reads
 # "# TOOL VERSION exits N". Where TOOL VERSION runs (a line that the run
